@@ -1,0 +1,63 @@
+#include "support/files.h"
+
+#include "support/path.h"
+#include "support/strings.h"
+
+namespace {
+
+std::string program_folder;
+
+bool move_to(const hostfile& file, uint64_t position) {
+    return hostfile_seek(file, static_cast<int64_t>(position), seek_from::begin) >= 0;
+}
+
+// A name in the same folder that no file has yet.
+std::string unused_path_beside(std::string_view path) {
+    for (unsigned number = 0;; ++number) {
+        std::string candidate = path_cut_file_name(path) + str_format("~vkz%u.tmp", number);
+        if (!hostfile_attributes(candidate)) return candidate;
+    }
+}
+
+bool write_new_file(std::string_view path, byte_view contents) {
+    const hostfile file = hostfile_create(path);
+    return file && hostfile_write_all(file, contents) && hostfile_flush(file);
+}
+
+}  // namespace
+
+bool hostfile_write_all(const hostfile& file, byte_view bytes) {
+    return bytes.empty() || hostfile_write(file, bytes) == bytes.size();
+}
+
+bool hostfile_read_at(const hostfile& file, uint64_t position, byte_span buffer) {
+    return move_to(file, position) && hostfile_read(file, buffer) == buffer.size();
+}
+
+bool hostfile_write_at(const hostfile& file, uint64_t position, byte_view bytes) {
+    return move_to(file, position) && hostfile_write_all(file, bytes);
+}
+
+std::optional<byte_vector> hostfile_load(std::string_view path, size_t max_size) {
+    const hostfile file = hostfile_open_read(path);
+    const uint64_t size = hostfile_size(file);
+    if (!file || size > max_size) return {};
+    byte_vector contents(size);
+    if (!hostfile_read_at(file, 0, contents)) return {};
+    return contents;
+}
+
+bool hostfile_save(std::string_view path, byte_view contents) {
+    const std::string temporary = unused_path_beside(path);
+    if (write_new_file(temporary, contents) && hostfile_replace(temporary, path)) return true;
+    hostfile_delete(temporary);
+    return false;
+}
+
+void progdir_set(std::string_view program_path) {
+    program_folder = path_cut_file_name(program_path);
+}
+
+std::string progdir_path(std::string_view name) {
+    return program_folder + std::string(name);
+}

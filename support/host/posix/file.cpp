@@ -1,0 +1,148 @@
+// Files and folder listings on POSIX systems.
+#include "support/host/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "support/bits.h"
+#include "support/host/folder.h"
+#include "support/path.h"
+#include "support/sjis.h"
+
+struct hostdir_listing {
+    DIR* folder;
+};
+
+namespace {
+
+// A path that is too long, or that a NUL would cut short, names nothing.
+std::string native_path(std::string_view path) {
+    std::string native(path.size() < path_capacity && path.find('\0') == path.npos ? path : "");
+    for (size_t at; (at = sjis_find_char(native, "\\")) != native.npos;) native[at] = '/';
+    return native;
+}
+
+// The mode bits decide, so that a read-only file is read-only for the superuser too.
+uint32_t attributes_of(const struct stat& status) {
+    return (S_ISDIR(status.st_mode) ? file_attribute::directory : file_attribute::archive) |
+           bits_if(!(status.st_mode & S_IWUSR), file_attribute::read_only);
+}
+
+date_time written_time_of(const struct stat& status) {
+    tm time{};
+    localtime_r(&status.st_mtime, &time);
+    const auto field = [](int value) { return static_cast<uint16_t>(value); };
+    return {field(time.tm_year + 1900), field(time.tm_mon + 1), field(time.tm_wday), field(time.tm_mday),
+            field(time.tm_hour),        field(time.tm_min),     field(time.tm_sec),  0};
+}
+
+hostfile open_file(std::string_view path, int flags, int lock) {
+    const uint32_t refused = file_attribute::directory | bits_if(flags & O_RDWR, file_attribute::read_only);
+    if (hostfile_attributes(path).value_or(0) & refused) return {};
+    hostfile file(open(native_path(path).c_str(), flags | O_CLOEXEC, DEFFILEMODE));
+    if (!file || flock(file.handle(), lock | LOCK_NB) != 0) return {};
+    return file;
+}
+
+}  // namespace
+
+hostfile::~hostfile() {
+    if (*this) close(handle_);
+}
+
+hostfile hostfile_open(std::string_view path) {
+    if (hostfile file = open_file(path, O_RDWR, LOCK_EX)) return file;
+    return open_file(path, O_RDONLY, LOCK_EX);
+}
+
+hostfile hostfile_open_read(std::string_view path) {
+    return open_file(path, O_RDONLY, LOCK_SH);
+}
+
+hostfile hostfile_create(std::string_view path) {
+    hostfile file = open_file(path, O_RDWR | O_CREAT, LOCK_EX);
+    if (!hostfile_truncate(file)) return {};
+    return file;
+}
+
+int64_t hostfile_seek(const hostfile& file, int64_t offset, seek_from origin) {
+    constexpr int methods[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    return lseek(file.handle(), offset, methods[static_cast<int>(origin)]);
+}
+
+size_t hostfile_read(const hostfile& file, byte_span buffer) {
+    return std::max<ssize_t>(read(file.handle(), buffer.data(), buffer.size()), 0);
+}
+
+size_t hostfile_write(const hostfile& file, byte_view bytes) {
+    if (bytes.empty()) {
+        hostfile_truncate(file);
+        return 0;
+    }
+    return std::max<ssize_t>(write(file.handle(), bytes.data(), bytes.size()), 0);
+}
+
+bool hostfile_truncate(const hostfile& file) {
+    return ftruncate(file.handle(), hostfile_seek(file, 0, seek_from::current)) == 0;
+}
+
+bool hostfile_flush(const hostfile& file) {
+    return fsync(file.handle()) == 0;
+}
+
+uint64_t hostfile_size(const hostfile& file) {
+    struct stat status;
+    return fstat(file.handle(), &status) == 0 ? status.st_size : 0;
+}
+
+std::optional<date_time> hostfile_datetime(const hostfile& file) {
+    struct stat status;
+    if (fstat(file.handle(), &status) != 0) return {};
+    return written_time_of(status);
+}
+
+std::optional<uint32_t> hostfile_attributes(std::string_view path) {
+    struct stat status;
+    if (stat(native_path(path).c_str(), &status) != 0) return {};
+    return attributes_of(status);
+}
+
+bool hostfile_delete(std::string_view path) {
+    return unlink(native_path(path).c_str()) == 0;
+}
+
+bool hostfile_replace(std::string_view from, std::string_view to) {
+    return std::rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
+}
+
+hostdir hostdir_first(std::string_view folder, folder_entry& entry) {
+    DIR* const opened = opendir(native_path(path_join(folder, ".")).c_str());
+    if (!opened) return nullptr;
+    hostdir listing(new hostdir_listing{opened});
+    if (!hostdir_next(listing, entry)) return nullptr;
+    return listing;
+}
+
+bool hostdir_next(const hostdir& listing, folder_entry& entry) {
+    while (const dirent* found = readdir(listing->folder)) {
+        const std::string name = found->d_name;
+        struct stat status;
+        if (name == "." || name == ".." || fstatat(dirfd(listing->folder), name.c_str(), &status, 0) != 0)
+            continue;
+        entry = {name, static_cast<uint32_t>(status.st_size), attributes_of(status), written_time_of(status)};
+        return true;
+    }
+    return false;
+}
+
+void hostdir_close(hostdir_listing* listing) {
+    closedir(listing->folder);
+    delete listing;
+}

@@ -1,0 +1,38 @@
+// Shift-JIS strings. A byte in 81h-9Fh or E0h-FCh leads a double-byte character, whose second byte may look
+// like a letter or a backslash; nothing here splits such a character or mistakes its second byte.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+constexpr bool sjis_is_lead(uint8_t byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Bytes in the first character: 0 at the end, and for a lead byte with nothing behind it.
+size_t sjis_char_len(std::string_view text);
+
+// Whether the byte at `index` is the first of a double-byte character.
+bool sjis_tail_is_lead(std::string_view text, size_t index);
+
+// -1, 0 or 1, ignoring the case of ASCII letters.
+int sjis_compare_nocase(std::string_view a, std::string_view b);
+bool sjis_equal_nocase(std::string_view a, std::string_view b);
+
+// 0 when `text` starts with `prefix`, by the same rules.
+int sjis_compare_prefix(std::string_view text, std::string_view prefix);
+
+// The position of the first or last single-byte character that is one of `characters`, or npos.
+size_t sjis_find_char(std::string_view text, std::string_view characters);
+size_t sjis_find_last_char(std::string_view text, std::string_view characters);
+
+// The whole characters of `text` that fit into `max_bytes`.
+std::string_view sjis_cut(std::string_view text, size_t max_bytes);
+
+// Bounded copy and append for character fields. The result is always terminated.
+void sjis_copy(std::span<char> field, std::string_view text);
+void sjis_append(std::span<char> field, std::string_view text);
+
+// The Shift-JIS code of a JIS X 0208 code (row in the high byte, cell in the low).
+uint16_t jis_to_sjis(uint16_t code);

@@ -1,0 +1,35 @@
+// Files for tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "support/bytes.h"
+
+// An empty folder, removed with all it holds at the end of its scope.
+class temp_folder {
+public:
+    temp_folder();
+    temp_folder(const temp_folder&) = delete;
+    ~temp_folder();
+
+    // Without a name, the folder itself with a final separator.
+    std::string path(std::string_view name = "") const { return path_ + std::string(name); }
+
+    // Creates a file, and the folders it lies in, and gives its path.
+    std::string write(std::string_view name, byte_view contents) const;
+    std::string write(std::string_view name, std::string_view text) const;
+
+private:
+    std::string path_;
+};
+
+// Empty when there is no such file.
+byte_vector read_file(const std::string& path);
+
+// Files of the source tree and of the build folder.
+std::string source_path(std::string_view name);
+std::string build_path(std::string_view name);
+
+// Bytes that look random and are the same on every run.
+byte_vector noise_bytes(size_t count, uint32_t seed = 1);
