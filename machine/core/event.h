@@ -66,5 +66,6 @@ const event_item& event_get(event_id id);
 // Appends an event to the pending list. False when it cannot be what a saved list held at this place.
 [[nodiscard]] bool event_restore(event_id id, const event_item& item);
 
-// Whether the processor's clock counters agree with the list.
+// Whether the processor's clock counters are within reason, and whether they also agree with the list.
+[[nodiscard]] bool event_clocks_are_valid();
 [[nodiscard]] bool event_slice_is_valid();

@@ -72,6 +72,12 @@ void extmem_alloc(uint32_t size);
 void extmem_release();
 
 inline constexpr uint32_t ems_window_size = 16 * kilobyte;
+
+constexpr uint32_t ems_own_address(unsigned window) {
+    return mem::ems_frame + window * ems_window_size;
+}
+
+// Window 0-3 shows the 16 KB at `address` or, where there is no such memory, its own.
 void ems_window_map(unsigned window, uint32_t address);
 
 // ---- The page table: routines for each 32 KB of the first megabyte. A word never straddles two pages.

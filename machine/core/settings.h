@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "machine/core/variant.h"
 #include "support/bits.h"
 
 inline constexpr uint32_t base_clock_8mhz_family = 1996800;
 inline constexpr uint32_t base_clock_10mhz_family = 2457600;
 inline constexpr uint32_t max_clock_multiple = 32;
+inline constexpr uint8_t max_extmem_mb = is_pc9821 ? 63 : 13;
 
 enum class soundboard_type : uint32_t {
     none = 0x00,
@@ -178,7 +180,7 @@ struct pccore_configuration {
 static_assert(sizeof(pccore_configuration) == 28);  // saved byte for byte
 extern pccore_configuration pccore_config;
 
-pccore_configuration pccore_derive_config(const machine_settings& settings);
+void pccore_apply_config();
 [[nodiscard]] bool pccore_config_is_valid();
 
 // The path of a ROM image or another data file.

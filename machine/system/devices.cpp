@@ -1,0 +1,88 @@
+#include "machine/system/devices.h"
+
+#include "machine/board/command_port.h"
+#include "machine/board/control/artic.h"
+#include "machine/board/control/cpu_port.h"
+#include "machine/board/control/ems.h"
+#include "machine/board/control/epson.h"
+#include "machine/board/control/nec_port.h"
+#include "machine/board/control/pci.h"
+#include "machine/board/keyboard.h"
+#include "machine/board/mouse.h"
+#include "machine/board/pc9861k.h"
+#include "machine/board/pit.h"
+#include "machine/board/printer.h"
+#include "machine/board/rs232c.h"
+#include "machine/board/system_port.h"
+#include "machine/board/upd4990.h"
+#include "machine/core/dmac.h"
+#include "machine/core/ioport.h"
+#include "machine/core/memory.h"
+#include "machine/core/pic.h"
+#include "machine/core/settings.h"
+
+namespace {
+
+void ioport_reset_all() {
+    dmac_reset_state();
+    keyboard_reset();
+    nmi_reset();
+    pic_reset_state();
+    printer_reset();
+    rs232c_reset();
+    system_port_reset();
+    upd4990_reset();
+    sysstub_reset();
+    pit_reset();
+    mouse_reset();
+    artic_reset();
+    vkzsysport_reset();
+    necio_reset();
+    epson_reset();
+    ems_reset();
+    if constexpr (is_pc9821) pci_reset();
+}
+
+// Where two devices claim a port, the later one has it.
+void ioport_bind_all() {
+    cpu_port_bind();
+    dmac_bind();
+    keyboard_bind();
+    nmi_bind();
+    pic_bind();
+    printer_bind();
+    rs232c_bind();
+    system_port_bind();
+    upd4990_bind();
+    sysstub_bind();
+    pit_bind();
+    mouse_bind();
+    artic_bind();
+    vkzsysport_bind();
+    necio_bind();
+    epson_bind();
+    ems_bind();
+    if constexpr (is_pc9821) pci_bind();
+}
+
+void cbus_reset_all() {
+    pc9861k_reset();
+}
+
+void cbus_bind_all() {
+    pc9861k_bind();
+}
+
+}  // namespace
+
+void devices_reset_all() {
+    ioport_reset_all();
+    cbus_reset_all();
+}
+
+void devices_bind_all() {
+    memmap_select_rom(pccore_config.is_epson());
+    ioport_create();
+    ioport_bind_all();
+    cbus_bind_all();
+}

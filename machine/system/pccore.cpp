@@ -1,0 +1,111 @@
+#include "machine/system/pccore.h"
+
+#include <utility>
+
+#include "cpu/cpu.h"
+#include "machine/board/calendar.h"
+#include "machine/board/control/artic.h"
+#include "machine/board/mouse.h"
+#include "machine/board/pc9861k.h"
+#include "machine/board/printer.h"
+#include "machine/board/rs232c.h"
+#include "machine/core/event.h"
+#include "machine/core/frametime.h"
+#include "machine/core/host.h"
+#include "machine/core/ioport.h"
+#include "machine/core/memory.h"
+#include "machine/core/pic.h"
+#include "machine/system/devices.h"
+
+bool pccore_reset_request;
+bool pccore_sound_rebuild;
+
+namespace {
+
+bool pccore_frame_active;
+
+void clear_guest_memory() {
+    constexpr uint32_t font_area_cleared = 32 * kilobyte;
+    std::ranges::fill(memory_range(0, mem::low_memory_end), 0);
+    std::ranges::fill(memory_range(mem::second_bank + mem::plane_b, 3 * mem::plane_size), 0);
+    std::ranges::fill(memory_range(mem::second_bank + mem::plane_e, mem::plane_size), 0);
+    std::ranges::fill(memory_range(mem::font_image, font_area_cleared), 0);
+    for (unsigned number = 1; const uint8_t value : machine_config.MEMswtch) memory_switch(number++) = value;
+}
+
+void reset_processor() {
+    cpu_power_on_reset();
+    extmem_alloc(pccore_config.extmem_mb * megabyte);
+    cpu_type = bits_if(dip::v30_processor.is_off(), cpu_type_v30);
+    if (pccore_config.is_epson()) ram_write_mask = 0xFFFF;
+}
+
+void run_until_frame_ends() {
+    while (pccore_frame_active) {
+        pic_dispatch();
+        if (cpu_state.reset_request) cpu_reset_keep_clock();
+        if (cpu_clocks_left > 0) cpu_run_slice();
+        event_advance();
+    }
+}
+
+}  // namespace
+
+void pccore_startup() {
+    cpu_init_tables();
+}
+
+void pccore_hard_reset() {
+    clear_guest_memory();
+    pccore_apply_config();
+    event_clear_all();
+    reset_processor();
+
+    devices_reset_all();
+    devices_bind_all();
+
+    calendar_init();
+
+    settings_changed_flags &= changed::setting | changed::window;
+    titlebar_reset_rate();
+    frametime_reset();
+}
+
+void pccore_run_frame(bool) {
+    mouse_frame_sample();
+
+    pccore_frame_active = true;
+    event_schedule(event_id::frame, 158000, pccore_vsync_start_event, event_from::previous_due);
+    run_until_frame_ends();
+
+    artic_frame_update();
+    calendar_advance_frame();
+
+    if (std::exchange(pccore_reset_request, false)) {
+        pccore_store_memswitch();
+        pccore_hard_reset();
+    }
+}
+
+void pccore_vsync_start_event() {
+    event_schedule(event_id::frame, 16224, pccore_vsync_end_event, event_from::previous_due);
+}
+
+void pccore_vsync_end_event() {
+    pccore_frame_active = false;
+}
+
+void pccore_store_memswitch() {
+    for (unsigned number = 1; uint8_t & setting : machine_config.MEMswtch) {
+        const uint8_t value = memory_switch(number++);
+        if (std::exchange(setting, value) != value) settings_changed_flags |= changed::setting;
+    }
+}
+
+void pccore_shutdown() {
+    ioport_destroy();
+    pc9861k_release_ports();
+    rs232c_link.release();
+    printer_reset();
+    extmem_release();
+}

@@ -1,0 +1,49 @@
+#include "machine/core/wiring.h"
+
+#include "machine/board/control/artic.h"
+#include "machine/board/control/dip_port.h"
+#include "machine/board/control/pci.h"
+#include "machine/core/ioport.h"
+#include "machine/system/pccore.h"
+
+void ioport_default_out(uint16_t port, uint8_t value) {
+    if (dip_port_decodes(port)) dip_port_write(port, value);
+}
+
+uint8_t ioport_default_in(uint16_t port) {
+    if (dip_port_decodes(port)) return dip_port_read(port);
+    return open_bus;
+}
+
+bool wide_port_out16(uint16_t, uint16_t) {
+    return false;
+}
+
+std::optional<uint16_t> wide_port_in16(uint16_t port) {
+    if (!artic_decodes(port)) return {};
+    return artic_read16(port);
+}
+
+bool wide_port_out32(uint16_t port, uint32_t value) {
+    if (!pci_decodes(port)) return false;
+    pci_write32(port, value);
+    return true;
+}
+
+std::optional<uint32_t> wide_port_in32(uint16_t port) {
+    if (!pci_decodes(port)) return {};
+    return pci_read32(port);
+}
+
+const dma_procs& dma_procs_of(dma_device device) {
+    switch (device) {
+    default: return dma_no_device;
+    }
+}
+
+void sysport_perform(sysport_service service) {
+    switch (service) {
+    case sysport_service::hardware_reset: pccore_reset_request = true; break;
+    default: break;
+    }
+}

@@ -1,0 +1,82 @@
+#include "tests/harness/test_machine.h"
+
+#include <stdexcept>
+
+#include "cpu/cpu.h"
+#include "machine/board/keystat.h"
+#include "machine/core/event.h"
+#include "machine/core/ioport.h"
+#include "machine/core/memory.h"
+#include "machine/system/pccore.h"
+#include "support/files.h"
+
+test_machine::test_machine() {
+    machine_config = {};
+    settings_changed_flags = 0;
+    host = {};
+    progdir_set(folder.path("program.exe"));
+}
+
+test_machine::~test_machine() {
+    if (started_) pccore_shutdown();
+}
+
+void test_machine::power_on() {
+    if (!std::exchange(started_, true)) {
+        keystat_init_tables();
+        pccore_startup();
+    }
+    pccore_hard_reset();
+}
+
+void test_machine::pass_clocks(int64_t clocks) {
+    while (clocks > 0) {
+        const int32_t step = std::min<int64_t>(clocks, std::max(cpu_clocks_left, 0));
+        cpu_clocks_left -= step;
+        clocks -= step;
+        while (cpu_clocks_left <= 0) event_advance();
+    }
+}
+
+void test_machine::run_frames(unsigned count) {
+    while (count-- > 0) pccore_run_frame(true);
+}
+
+bool test_machine::run_until_finished(unsigned max_frames) {
+    host.quit = false;
+    while (!host.quit && max_frames-- > 0) run_frames(1);
+    return host.quit;
+}
+
+void test_machine::load_code(byte_view code) {
+    phys_write_block(guest_address, code);
+    for (const segment_index segment : {seg_es, seg_cs, seg_ss, seg_ds})
+        cpu_set_real_segment(segment, guest_segment);
+    guest::ip = 0;
+    guest::sp = 0xFFFE;
+    cpu_set_flags(flag_if | flag_tf | flag_df, false);
+}
+
+void test_machine::load_guest(std::string_view name) {
+    const byte_vector code = read_file(build_path("guests/" + std::string(name) + ".bin"));
+    if (code.empty()) throw std::runtime_error("no guest program " + std::string(name));
+    load_code(code);
+}
+
+bool test_machine::run_guest(std::string_view name, unsigned max_frames) {
+    power_on();
+    load_guest(name);
+    return run_until_finished(max_frames);
+}
+
+void out_bytes(uint16_t port, std::initializer_list<uint8_t> bytes) {
+    for (const uint8_t byte : bytes) ioport_out8(port, byte);
+}
+
+std::string sysport_command(std::string_view command) {
+    constexpr uint16_t port = 0x7EF;
+    for (const char c : command) ioport_out8(port, c);
+    std::string answer;
+    while (const uint8_t c = ioport_in8(port)) answer += static_cast<char>(c);
+    return answer;
+}
