@@ -1,1 +1,101 @@
+#include "support/files.h"
 
+#include <gmock/gmock.h>
+
+#include "support/host/folder.h"
+#include "support/path.h"
+#include "support/textcode.h"
+#include "support/textio.h"
+#include "tests/harness/files.h"
+
+namespace {
+
+using namespace std::literals;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    folder_entry entry;
+    if (const hostdir listing = hostdir_first(folder, entry)) {
+        do names.push_back(entry.name);
+        while (hostdir_next(listing, entry));
+    }
+    return names;
+}
+
+std::vector<std::string> lines_of(const std::string& path, size_t max_length = 255) {
+    std::vector<std::string> lines;
+    std::optional<textio> text = textio_open_read(path);
+    while (const auto line = textio_read_line(*text, max_length)) lines.push_back(*line);
+    return lines;
+}
+
+TEST(hostfile, only_a_plain_write_of_nothing_truncates) {
+    const temp_folder folder;
+    const hostfile file = hostfile_open(folder.write("a", noise_bytes(300)));
+    EXPECT_TRUE(hostfile_write_at(file, 100, {}));
+    EXPECT_EQ(hostfile_size(file), 300u);
+    EXPECT_EQ(hostfile_write(file, {}), 0u);
+    EXPECT_EQ(hostfile_size(file), 100u);
+
+    byte_vector tail(2);
+    EXPECT_FALSE(hostfile_read_at(file, 99, tail));
+    EXPECT_GE(hostfile_datetime(file)->year, 2020);
+}
+
+TEST(hostfile, a_file_open_for_writing_is_not_shared) {
+    const temp_folder folder;
+    const std::string path = folder.write("a", "precious");
+    hostfile writer = hostfile_open(path);
+    EXPECT_FALSE(hostfile_open(path));
+    EXPECT_FALSE(hostfile_open_read(path));
+    EXPECT_FALSE(hostfile_create(path));
+    hostfile_close(writer);
+
+    const hostfile reader = hostfile_open_read(path);
+    EXPECT_EQ(hostfile_load(path, 8), read_file(path));
+    EXPECT_EQ(hostfile_load(path, 7), std::nullopt);
+    EXPECT_FALSE(hostfile_write_all(reader, noise_bytes(1)));
+}
+
+TEST(hostfile, a_path_is_never_cut_short) {
+    const temp_folder folder;
+    EXPECT_FALSE(hostfile_create(folder.path("a\0b"s)));
+    EXPECT_FALSE(hostfile_create(folder.path(std::string(path_capacity - folder.path().size(), 'a'))));
+    EXPECT_THAT(names_in(folder.path()), ElementsAre());
+}
+
+TEST(hostfile, saving_replaces_the_file_and_leaves_nothing_behind) {
+    const temp_folder folder;
+    folder.write("a", "old");
+    folder.write("folder/b", "");
+    EXPECT_TRUE(hostfile_save(folder.path("a"), noise_bytes(5)));
+    EXPECT_FALSE(hostfile_save(folder.path("folder"), noise_bytes(5)));
+    EXPECT_EQ(read_file(folder.path("a")), noise_bytes(5));
+    EXPECT_THAT(names_in(folder.path()), UnorderedElementsAre("a", "folder"));
+    EXPECT_TRUE(*hostfile_attributes(folder.path("folder")) & file_attribute::directory);
+    EXPECT_EQ(hostfile_attributes(folder.path("missing")), std::nullopt);
+}
+
+TEST(textio, reads_every_encoding_and_line_end_alike) {
+    const temp_folder folder;
+    for (const std::string_view contents : {"A\r\n\rx\nend"sv,
+                                            "\xEF\xBB\xBF"
+                                            "A\r\n\rx\nend"sv,
+                                            "\xFF\xFE"
+                                            "A\0\r\0\n\0\r\0x\0\n\0e\0n\0d\0"sv,
+                                            "\xFE\xFF\0A\0\r\0\n\0\r\0x\0\n\0e\0n\0d"sv}) {
+        EXPECT_THAT(lines_of(folder.write("a", contents)), ElementsAre("A", "", "x", "end"));
+    }
+    EXPECT_THAT(lines_of(folder.write("a", "\xEF\xBB\xBF±")), ElementsAre(textcode_ansi_from_utf16(u"±")));
+}
+
+TEST(textio, cuts_a_long_line_and_goes_on_with_the_next) {
+    const temp_folder folder;
+    // The CR and the LF fall into different buffers.
+    const std::string path = folder.write("a", std::string(511, 'x') + "\r\nnext\n");
+    EXPECT_THAT(lines_of(path, 4), ElementsAre("xxxx", "next"));
+}
+
+}  // namespace
