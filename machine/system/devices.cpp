@@ -1,5 +1,8 @@
 #include "machine/system/devices.h"
 
+#include "audio/boards/soundboard.h"
+#include "audio/chips/buzzer.h"
+#include "audio/mixer.h"
 #include "machine/board/command_port.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/cpu_port.h"
@@ -76,8 +79,12 @@ void cbus_bind_all() {
 }  // namespace
 
 void devices_reset_all() {
+    mix_update_clock();
+    buzzer_update_clock();
+    mix_reset();
     ioport_reset_all();
     cbus_reset_all();
+    soundboard_reset(pccore_config.sound_board);
 }
 
 void devices_bind_all() {
@@ -85,4 +92,5 @@ void devices_bind_all() {
     ioport_create();
     ioport_bind_all();
     cbus_bind_all();
+    soundboard_bind();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "machine/board/calendar.h"
 #include "machine/board/control/artic.h"
@@ -16,6 +17,7 @@
 #include "machine/core/memory.h"
 #include "machine/core/pic.h"
 #include "machine/system/devices.h"
+#include "machine/system/sound_setup.h"
 
 bool pccore_reset_request;
 bool pccore_sound_rebuild;
@@ -53,9 +55,16 @@ void run_until_frame_ends() {
 
 void pccore_startup() {
     cpu_init_tables();
+    pccore_sound_setup();
 }
 
 void pccore_hard_reset() {
+    audioout_stop();
+    if (std::exchange(pccore_sound_rebuild, false)) {
+        pccore_sound_release();
+        pccore_sound_setup();
+    }
+
     clear_guest_memory();
     pccore_apply_config();
     event_clear_all();
@@ -69,9 +78,11 @@ void pccore_hard_reset() {
     settings_changed_flags &= changed::setting | changed::window;
     titlebar_reset_rate();
     frametime_reset();
+    audioout_play();
 }
 
 void pccore_run_frame(bool) {
+    audioout_poll();
     mouse_frame_sample();
 
     pccore_frame_active = true;
@@ -80,6 +91,7 @@ void pccore_run_frame(bool) {
 
     artic_frame_update();
     calendar_advance_frame();
+    mix_catch_up();
 
     if (std::exchange(pccore_reset_request, false)) {
         pccore_store_memswitch();
@@ -103,6 +115,7 @@ void pccore_store_memswitch() {
 }
 
 void pccore_shutdown() {
+    pccore_sound_release();
     ioport_destroy();
     pc9861k_release_ports();
     rs232c_link.release();

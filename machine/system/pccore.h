@@ -9,12 +9,8 @@ void pccore_shutdown();
 // Copies the guest's memory switches back into the settings.
 void pccore_store_memswitch();
 
-// Gives every sound generator the mixing rate and its volume.
-void pccore_sound_setup();
-
 extern bool pccore_reset_request;  // reset the machine when this frame ends
-extern bool
-    pccore_sound_rebuild;  // the rate or buffer length has changed: the next reset builds the mixer anew
+extern bool pccore_sound_rebuild;  // the rate or the latency has changed: the next reset builds a new mixer
 
 // The two edges of the vertical retrace. The second ends the frame.
 void pccore_vsync_start_event();

@@ -1,5 +1,6 @@
 #include "machine/system/statefile.h"
 
+#include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "machine/board/pc9861k.h"
 #include "machine/board/rs232c.h"
@@ -49,6 +50,7 @@ bool is_for_this_machine(std::span<const statefile_section> sections) {
 }
 
 void disconnect_machine() {
+    audioout_stop();
     rs232c_reset_port();
     pc9861k_reset_ports();
 }
@@ -75,7 +77,9 @@ int load_sections(std::span<const statefile_section> sections) {
 }
 
 void resume_machine() {
+    mix_restart_clock();
     devices_bind_all();
+    audioout_play();
 }
 
 }  // namespace

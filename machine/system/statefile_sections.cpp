@@ -1,5 +1,6 @@
 #include "machine/system/statefile_sections.h"
 
+#include "audio/chips/buzzer.h"
 #include "cpu/cpu.h"
 #include "machine/board/calendar.h"
 #include "machine/board/command_port.h"
@@ -55,6 +56,7 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"CALENDAR", bytes_of(calendar)},
         {"KEYSTAT", bytes_of(keystat), nullptr, nullptr, statefile_load_keystat},
         link_section<rs232c_link>("CMRS232C"),
+        {"BEEP", bytes_of(beep), buzzer_state_is_valid},
         {"PC9861K", bytes_of(pc9861k), pc9861k_state_is_valid},
     };
     return sections;

@@ -14,11 +14,6 @@ void seeksnd_poll(uint32_t) {}
 
 // ---- audio
 
-void buzzer_set_mode() {}
-void buzzer_set_pitch(unsigned) {}
-void buzzer_pit_onoff(bool) {}
-void buzzer_port_onoff() {}
-void buzzer_set_volume(unsigned) {}
 uint16_t musicgen_timer_count() {
     return 0;
 }
