@@ -83,3 +83,10 @@ int32_t str_parse_decimal(std::string_view text) {
     }
     return static_cast<int32_t>(negative ? 0 - value : value);
 }
+
+std::optional<int32_t> str_take_digits(std::string_view& text) {
+    std::optional<int32_t> value;
+    for (; !text.empty() && ascii_is_digit(text[0]); text.remove_prefix(1))
+        value = std::min<int64_t>(value.value_or(0) * int64_t{10} + (text[0] - '0'), INT32_MAX);
+    return value;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,3 +45,6 @@ std::vector<std::string> str_split_args(std::string_view line, size_t max_count)
 // The number at the start of `text` (up to 8 hexadecimal digits; decimal with a sign), or 0.
 uint32_t str_parse_hex(std::string_view text);
 int32_t str_parse_decimal(std::string_view text);
+
+// Takes the digits off the start of `text`; nothing when there are none. A value too large gives INT32_MAX.
+std::optional<int32_t> str_take_digits(std::string_view& text);

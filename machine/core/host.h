@@ -84,6 +84,7 @@ void keyview_set_layout(soundboard_type board);
 void keyview_fm_keyon(unsigned channel, uint8_t value);
 void keyview_psg_mixer(unsigned chip);
 void keyview_psg_volume(unsigned chip, unsigned channel);
+void keyview_midi(uint8_t status, uint8_t data1, uint8_t data2);
 
 // ---- Title bar
 

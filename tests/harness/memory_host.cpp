@@ -76,6 +76,7 @@ void keyview_set_layout(soundboard_type) {}
 void keyview_fm_keyon(unsigned, uint8_t) {}
 void keyview_psg_mixer(unsigned) {}
 void keyview_psg_volume(unsigned, unsigned) {}
+void keyview_midi(uint8_t, uint8_t, uint8_t) {}
 void titlebar_update(unsigned) {}
 void titlebar_reset_rate() {}
 
