@@ -167,7 +167,7 @@ constexpr std::optional<division<T>> alu_divide(doubled<T> dividend, T divisor) 
 
     const doubled<T> quotient = dividend / divisor;
     const T remainder = dividend % divisor;
-    const T greatest = Signed ? sign_bit<T> - !quotient_negative : ~0u;
+    const uint32_t greatest = Signed ? sign_bit<T> - !quotient_negative : static_cast<T>(~0u);
     if (quotient > greatest) return {};
     return division<T>{static_cast<T>(quotient_negative ? -quotient : quotient),
                        static_cast<T>(dividend_negative ? -remainder : remainder)};

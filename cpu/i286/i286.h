@@ -16,6 +16,8 @@ struct i286_table {
     uint16_t limit;
     uint16_t base_low;
     uint16_t base_high;  // bits 16-23 in the low byte
+
+    uint32_t base() const { return (base_high & 0xFF) << 16 | base_low; }
 };
 
 struct i286_state {
