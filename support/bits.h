@@ -63,6 +63,13 @@ constexpr uint32_t make_dword(uint16_t low, uint16_t high) {
     return low | uint32_t{high} << 16;
 }
 
+template <std::unsigned_integral T>
+constexpr T reverse_bits(T value) {
+    T reversed = 0;
+    for (unsigned i = 0; i < 8 * sizeof(T); ++i) reversed = static_cast<T>(reversed << 1 | (value >> i & 1));
+    return reversed;
+}
+
 // Rounds up to a multiple of `unit`.
 template <std::integral T>
 constexpr T round_up(T value, std::type_identity_t<T> unit) {

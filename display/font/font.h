@@ -30,6 +30,11 @@ constexpr uint32_t kanji(unsigned row, unsigned cell) {
     return (cell & 0x7F) * 0x1000 + (row & 0x7F) * glyph_size;
 }
 
+// Their characters have a left half only.
+constexpr bool is_half_width_row(unsigned row) {
+    return row >= 0x09 && row <= 0x0B;
+}
+
 constexpr bool is_user_row(unsigned row) {
     return (row & 0x7E) == first_user_row;
 }

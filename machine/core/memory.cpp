@@ -67,18 +67,6 @@ void write_masked(uint32_t address, uint8_t value) {
         write_plain(address, value);
 }
 
-template <auto ReadByte>
-uint16_t read_two_bytes(uint32_t address) {
-    const uint8_t low = ReadByte(address);
-    return make_word(low, ReadByte(address + 1));
-}
-
-template <auto WriteByte>
-void write_two_bytes(uint32_t address, uint16_t value) {
-    WriteByte(address, low_byte(value));
-    WriteByte(address + 1, high_byte(value));
-}
-
 constexpr memmap_handlers plain_ram{read_plain, write_plain, read_plain, write_plain};
 constexpr memmap_handlers plain_rom{read_plain, write_nothing, read_plain, write_nothing};
 constexpr memmap_handlers banked_rom{read_rom_bank, write_nothing, read_rom_bank, write_nothing};

@@ -90,6 +90,19 @@ struct memmap_handlers {
 };
 extern const memmap_handlers memmap_unmapped;  // reads FFh, ignores writes
 
+// The word routines of a region that knows only bytes.
+template <auto ReadByte>
+uint16_t read_two_bytes(uint32_t address) {
+    const uint8_t low = ReadByte(address);
+    return make_word(low, ReadByte(address + 1));
+}
+
+template <auto WriteByte>
+void write_two_bytes(uint32_t address, uint16_t value) {
+    WriteByte(address, low_byte(value));
+    WriteByte(address + 1, high_byte(value));
+}
+
 // For the display's memory: the pages from `first` up to `end`, and the 256-colour window above 15 MB.
 void memmap_install(uint32_t first, uint32_t end, const memmap_handlers& handlers);
 void memmap_install_linear_vram(const memmap_handlers& handlers);

@@ -3,6 +3,12 @@
 #include "audio/boards/soundboard.h"
 #include "audio/chips/buzzer.h"
 #include "audio/mixer.h"
+#include "display/hardware/cgrom.h"
+#include "display/hardware/crtc.h"
+#include "display/hardware/egc.h"
+#include "display/hardware/gdc.h"
+#include "display/hardware/text_memory.h"
+#include "display/hardware/vram.h"
 #include "machine/board/command_port.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/cpu_port.h"
@@ -27,7 +33,10 @@
 namespace {
 
 void ioport_reset_all() {
+    cgrom_reset();
+    crtc_reset();
     dmac_reset_state();
+    gdc_reset();
     keyboard_reset();
     nmi_reset();
     pic_reset_state();
@@ -39,6 +48,7 @@ void ioport_reset_all() {
     pit_reset();
     mouse_reset();
     artic_reset();
+    egc_reset();
     vkzsysport_reset();
     necio_reset();
     epson_reset();
@@ -48,8 +58,11 @@ void ioport_reset_all() {
 
 // Where two devices claim a port, the later one has it.
 void ioport_bind_all() {
+    cgrom_bind();
     cpu_port_bind();
+    crtc_bind();
     dmac_bind();
+    gdc_bind();
     keyboard_bind();
     nmi_bind();
     pic_bind();
@@ -61,6 +74,7 @@ void ioport_bind_all() {
     pit_bind();
     mouse_bind();
     artic_bind();
+    egc_bind();
     vkzsysport_bind();
     necio_bind();
     epson_bind();
@@ -89,6 +103,9 @@ void devices_reset_all() {
 
 void devices_bind_all() {
     memmap_select_rom(pccore_config.is_epson());
+    memmap_select_vram_mode(vramctl.vram_mode);
+    text_memory_bind();
+    if constexpr (is_pc9821) vram256_map_linear();
     ioport_create();
     ioport_bind_all();
     cbus_bind_all();

@@ -4,6 +4,11 @@
 
 #include "audio/mixer.h"
 #include "cpu/cpu.h"
+#include "display/font/font.h"
+#include "display/hardware/gdc.h"
+#include "display/hardware/vram.h"
+#include "display/render/frame.h"
+#include "display/render/palette.h"
 #include "machine/board/calendar.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/mouse.h"
@@ -55,6 +60,9 @@ void run_until_frame_ends() {
 
 void pccore_startup() {
     cpu_init_tables();
+    display_startup();
+    fontrom_init_semigraphics();
+    fontrom_load(machine_config.fontfile, true);
     pccore_sound_setup();
 }
 
@@ -74,6 +82,8 @@ void pccore_hard_reset() {
     devices_bind_all();
 
     calendar_init();
+    vramctl_reset();
+    palette_rebuild(true);
 
     settings_changed_flags &= changed::setting | changed::window;
     titlebar_reset_rate();
@@ -81,12 +91,16 @@ void pccore_hard_reset() {
     audioout_play();
 }
 
-void pccore_run_frame(bool) {
+void pccore_run_frame(bool draw) {
+    pccore_draw_enabled = draw;
     audioout_poll();
     mouse_frame_sample();
+    palette_events_begin_frame();
 
+    vramctl_set_waits(frame_period::display);
+    gdc.vsync_status = 0;
     pccore_frame_active = true;
-    event_schedule(event_id::frame, 158000, pccore_vsync_start_event, event_from::previous_due);
+    event_schedule(event_id::frame, gdc.display_clocks, pccore_vsync_start_event, event_from::previous_due);
     run_until_frame_ends();
 
     artic_frame_update();
@@ -100,11 +114,16 @@ void pccore_run_frame(bool) {
 }
 
 void pccore_vsync_start_event() {
-    event_schedule(event_id::frame, 16224, pccore_vsync_end_event, event_from::previous_due);
+    vramctl_set_waits(frame_period::retrace);
+    gdc_begin_retrace();
+    event_schedule(event_id::frame, gdc.retrace_clocks, pccore_vsync_end_event, event_from::previous_due);
+    if (machine_config.DispSync) pccore_draw_frame();
 }
 
 void pccore_vsync_end_event() {
+    gdc_end_retrace();
     pccore_frame_active = false;
+    if (!machine_config.DispSync) pccore_draw_frame();
 }
 
 void pccore_store_memswitch() {

@@ -2,6 +2,7 @@
 
 #include "audio/mixer.h"
 #include "cpu/cpu.h"
+#include "display/render/frame.h"
 #include "machine/board/pc9861k.h"
 #include "machine/board/rs232c.h"
 #include "machine/core/event.h"
@@ -79,6 +80,7 @@ int load_sections(std::span<const statefile_section> sections) {
 void resume_machine() {
     mix_restart_clock();
     devices_bind_all();
+    display_refresh();
     audioout_play();
 }
 

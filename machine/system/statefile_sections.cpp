@@ -2,6 +2,13 @@
 
 #include "audio/chips/buzzer.h"
 #include "cpu/cpu.h"
+#include "display/hardware/cgrom.h"
+#include "display/hardware/crtc.h"
+#include "display/hardware/egc.h"
+#include "display/hardware/gdc.h"
+#include "display/hardware/gdc_palette.h"
+#include "display/hardware/vram.h"
+#include "display/render/tplane.h"
 #include "machine/board/calendar.h"
 #include "machine/board/command_port.h"
 #include "machine/board/control/artic.h"
@@ -39,10 +46,18 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"CPU286", bytes_of(cpu_state), [] { return cpu_state_is_valid() && event_clocks_are_valid(); }},
         {"MEMORY", {}, nullptr, statefile_save_memory, statefile_load_memory, statefile_check_memory},
         {"EXTMEM", {}, nullptr, statefile_save_extmem, statefile_load_extmem},
+        {"VRAMEX", is_pc9821 ? vram256 : byte_span{}},
         {"ARTIC", bytes_of(artic)},
+        {"CGROM", bytes_of(cgrom), cgrom_state_is_valid},
+        {"CGWINDOW", bytes_of(cgwin), cgwin_state_is_valid},
+        {"CRTC", bytes_of(grcg), grcg_state_is_valid},
+        {"CRTC2", bytes_of(crtc_regs), crtc_regs_are_valid},
         {"DMAC", {}, dmac_state_is_valid, statefile_save_dmac, statefile_load_dmac},
+        {"EGC", bytes_of(egc), egc_state_is_valid},
         {"EPSON", {}, nullptr, statefile_save_epson, statefile_load_epson},
         {"EMSIO", bytes_of(ems)},
+        {"GDC1", bytes_of(gdc).first(gdc_saved_size), gdc_state_is_valid},
+        {"GDC2", bytes_of(gdc_display_flags), [] { return gdc_display_flags.is_valid(); }},
         {"PIT", bytes_of(pit), pit_state_is_valid},
         {"MOUSE", bytes_of(mouse), mouse_state_is_valid},
         {"NECIO", bytes_of(necio)},
@@ -52,9 +67,13 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"RS232C", bytes_of(rs232c), rs232c_state_is_valid},
         {"SYSTEMPORT", bytes_of(sysport_c)},
         {"uPD4990", bytes_of(upd4990), upd4990_state_is_valid},
+        {"VRAMCTRL", bytes_of(vramctl).first(vramctl_saved_size), vramctl_state_is_valid},
+        {"TEXTRAM", bytes_of(text_blink_state)},
+        {"GAIJI", {}, nullptr, cgrom_save_user_characters, cgrom_load_user_characters},
         {"EVENT", {}, nullptr, statefile_save_events, statefile_load_events},
         {"CALENDAR", bytes_of(calendar)},
         {"KEYSTAT", bytes_of(keystat), nullptr, nullptr, statefile_load_keystat},
+        {"PALEVENT", bytes_of(palette_event_list), palette_events_are_valid},
         link_section<rs232c_link>("CMRS232C"),
         {"BEEP", bytes_of(beep), buzzer_state_is_valid},
         {"PC9861K", bytes_of(pc9861k), pc9861k_state_is_valid},

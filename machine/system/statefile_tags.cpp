@@ -1,5 +1,6 @@
 #include "machine/system/statefile_tags.h"
 
+#include "display/hardware/gdc_draw.h"
 #include "machine/board/keyboard.h"
 #include "machine/board/mouse.h"
 #include "machine/board/pc9861k.h"
@@ -27,6 +28,7 @@ constexpr struct tagged_event {
     {event_id::mouse, tag("mous"), mouse_interrupt_event, tag("emus")},
     {event_id::keyboard, tag("keyb"), keyboard_byte_event, tag("ekey")},
     {event_id::irq0_pulse, tag("picm"), pic_event_pulse_end, tag("epic")},
+    {event_id::gdc_drawing, tag("gdcs"), gdcdraw_done_event, tag("egsw")},
     {event_id::pc9861k_channel1, tag("kch1"), pc9861k_channel1_event, tag("epk1")},
     {event_id::pc9861k_channel2, tag("kch2"), pc9861k_channel2_event, tag("epk2")},
 };

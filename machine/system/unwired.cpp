@@ -3,11 +3,6 @@
 
 void bios_trap(uint32_t) {}
 
-// ---- display
-
-void gdc_arm_retrace_interrupt() {}
-void text_memory_mark_dirty(uint32_t, uint32_t) {}
-
 // ---- storage
 
 void seeksnd_poll(uint32_t) {}

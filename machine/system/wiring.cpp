@@ -1,5 +1,6 @@
 #include "machine/core/wiring.h"
 
+#include "display/hardware/egc.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/dip_port.h"
 #include "machine/board/control/pci.h"
@@ -15,8 +16,10 @@ uint8_t ioport_default_in(uint16_t port) {
     return open_bus;
 }
 
-bool wide_port_out16(uint16_t, uint16_t) {
-    return false;
+bool wide_port_out16(uint16_t port, uint16_t value) {
+    if (!egc_decodes_word(port)) return false;
+    egc_out16(port, value);
+    return true;
 }
 
 std::optional<uint16_t> wide_port_in16(uint16_t port) {

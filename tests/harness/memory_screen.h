@@ -20,7 +20,7 @@ struct memory_screen {
     // Whether everything around the picture is still unpainted.
     bool guard_is_intact() const;
 
-    // Writes the picture as a 24-bit BMP.
+    // Writes the picture as a BMP.
     bool save(std::string_view path) const;
 
     int width = 640;

@@ -9,12 +9,15 @@
 #include "machine/core/memory.h"
 #include "machine/system/pccore.h"
 #include "support/files.h"
+#include "tests/harness/memory_screen.h"
 #include "tests/harness/memory_sound.h"
 
 test_machine::test_machine() {
     machine_config = {};
     settings_changed_flags = 0;
     host = {};
+    screen = {};
+    screen.create();
     sound_host = {};
     progdir_set(folder.path("program.exe"));
 }
