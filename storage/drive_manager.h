@@ -22,3 +22,4 @@ std::string drivemgr_get_hd_name(uint8_t unit_code);
 
 void drivemgr_attach_hds();  // at a reset
 void drivemgr_tick();        // once a frame
+void drivemgr_eject_all();   // the floppies, at shutdown

@@ -19,9 +19,9 @@ std::string unused_path_beside(std::string_view path) {
     }
 }
 
-bool write_new_file(std::string_view path, byte_view contents) {
+bool write_new_file(std::string_view path, const std::function<bool(const hostfile&)>& write) {
     const hostfile file = hostfile_create(path);
-    return file && hostfile_write_all(file, contents) && hostfile_flush(file);
+    return file && write(file) && hostfile_flush(file);
 }
 
 }  // namespace
@@ -48,8 +48,12 @@ std::optional<byte_vector> hostfile_load(std::string_view path, size_t max_size)
 }
 
 bool hostfile_save(std::string_view path, byte_view contents) {
+    return hostfile_save_with(path, [&](const hostfile& file) { return hostfile_write_all(file, contents); });
+}
+
+bool hostfile_save_with(std::string_view path, const std::function<bool(const hostfile&)>& write) {
     const std::string temporary = unused_path_beside(path);
-    if (write_new_file(temporary, contents) && hostfile_replace(temporary, path)) return true;
+    if (write_new_file(temporary, write) && hostfile_replace(temporary, path)) return true;
     hostfile_delete(temporary);
     return false;
 }

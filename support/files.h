@@ -1,6 +1,7 @@
 // All-or-nothing file access, and the program's own folder.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ std::optional<byte_vector> hostfile_load(std::string_view path, size_t max_size)
 
 // Writes a whole file. One that stood at `path` is replaced only once the new one is complete.
 [[nodiscard]] bool hostfile_save(std::string_view path, byte_view contents);
+
+// The same for contents that `write` puts into the open file, answering whether it could.
+[[nodiscard]] bool hostfile_save_with(std::string_view path,
+                                      const std::function<bool(const hostfile&)>& write);
 
 // Remembers the folder of the program's file.
 void progdir_set(std::string_view program_path);

@@ -29,6 +29,9 @@
 #include "machine/core/memory.h"
 #include "machine/core/pic.h"
 #include "machine/core/settings.h"
+#include "storage/disk/sasi.h"
+#include "storage/disk/scsi.h"
+#include "storage/floppy/fdc.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ void ioport_reset_all() {
     crtc_reset();
     dmac_reset_state();
     gdc_reset();
+    fdc_reset();
     keyboard_reset();
     nmi_reset();
     pic_reset_state();
@@ -63,6 +67,7 @@ void ioport_bind_all() {
     crtc_bind();
     dmac_bind();
     gdc_bind();
+    fdc_bind();
     keyboard_bind();
     nmi_bind();
     pic_bind();
@@ -83,10 +88,14 @@ void ioport_bind_all() {
 }
 
 void cbus_reset_all() {
+    sasi_reset();
+    scsi_reset();
     pc9861k_reset();
 }
 
 void cbus_bind_all() {
+    sasi_bind();
+    scsi_bind();
     pc9861k_bind();
 }
 

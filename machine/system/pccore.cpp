@@ -23,6 +23,9 @@
 #include "machine/core/pic.h"
 #include "machine/system/devices.h"
 #include "machine/system/sound_setup.h"
+#include "storage/disk/sxsi.h"
+#include "storage/drive_manager.h"
+#include "storage/floppy/seek_sound.h"
 
 bool pccore_reset_request;
 bool pccore_sound_rebuild;
@@ -47,6 +50,15 @@ void reset_processor() {
     if (pccore_config.is_epson()) ram_write_mask = 0xFFFF;
 }
 
+// The disks that are there decide which adapters the machine has.
+void fit_hard_disks() {
+    if (!dip::internal_hard_disk.is_off()) sxsi_set_device(2, sxsi_device::none);
+    drivemgr_attach_hds();
+    uint8_t& interfaces = pccore_config.disk_interfaces;
+    if (sxsi_only_sasi_disks()) copy_bits(interfaces, interface_sasi | interface_ide, interface_sasi);
+    if (sxsi_scsi_in_use()) interfaces |= interface_scsi;
+}
+
 void run_until_frame_ends() {
     while (pccore_frame_active) {
         pic_dispatch();
@@ -63,6 +75,8 @@ void pccore_startup() {
     display_startup();
     fontrom_init_semigraphics();
     fontrom_load(machine_config.fontfile, true);
+    sxsi_table_init();
+    fdd_table_reset();
     pccore_sound_setup();
 }
 
@@ -77,10 +91,12 @@ void pccore_hard_reset() {
     pccore_apply_config();
     event_clear_all();
     reset_processor();
+    fit_hard_disks();
 
     devices_reset_all();
     devices_bind_all();
 
+    seeksnd_reset();
     calendar_init();
     vramctl_reset();
     palette_rebuild(true);
@@ -104,6 +120,7 @@ void pccore_run_frame(bool draw) {
     run_until_frame_ends();
 
     artic_frame_update();
+    drivemgr_tick();
     calendar_advance_frame();
     mix_catch_up();
 
@@ -135,9 +152,11 @@ void pccore_store_memswitch() {
 
 void pccore_shutdown() {
     pccore_sound_release();
+    drivemgr_eject_all();
     ioport_destroy();
     pc9861k_release_ports();
     rs232c_link.release();
     printer_reset();
+    sxsi_table_term();
     extmem_release();
 }

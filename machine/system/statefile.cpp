@@ -11,6 +11,8 @@
 #include "machine/system/devices.h"
 #include "machine/system/pccore.h"
 #include "machine/system/statefile_sections.h"
+#include "storage/disk/sxsi.h"
+#include "storage/floppy/seek_sound.h"
 #include "support/files.h"
 
 namespace {
@@ -54,6 +56,7 @@ void disconnect_machine() {
     audioout_stop();
     rs232c_reset_port();
     pc9861k_reset_ports();
+    sxsi_table_term();
 }
 
 // What the file does not mention is left as a reset leaves it.
@@ -81,6 +84,7 @@ void resume_machine() {
     mix_restart_clock();
     devices_bind_all();
     display_refresh();
+    seeksnd_cancel();
     audioout_play();
 }
 

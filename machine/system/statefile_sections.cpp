@@ -27,6 +27,10 @@
 #include "machine/core/pic.h"
 #include "machine/system/statefile_core.h"
 #include "machine/system/statefile_tags.h"
+#include "storage/disk/sasi.h"
+#include "storage/disk/scsi.h"
+#include "storage/floppy/fdc.h"
+#include "storage/image_sections.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"DMAC", {}, dmac_state_is_valid, statefile_save_dmac, statefile_load_dmac},
         {"EGC", bytes_of(egc), egc_state_is_valid},
         {"EPSON", {}, nullptr, statefile_save_epson, statefile_load_epson},
+        {"FDC", bytes_of(fdc), fdc_state_is_valid},
         {"EMSIO", bytes_of(ems)},
         {"GDC1", bytes_of(gdc).first(gdc_saved_size), gdc_state_is_valid},
         {"GDC2", bytes_of(gdc_display_flags), [] { return gdc_display_flags.is_valid(); }},
@@ -75,7 +80,11 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"KEYSTAT", bytes_of(keystat), nullptr, nullptr, statefile_load_keystat},
         {"PALEVENT", bytes_of(palette_event_list), palette_events_are_valid},
         link_section<rs232c_link>("CMRS232C"),
+        {"FDD", {}, nullptr, statefile_save_floppies, statefile_load_floppies, statefile_check_floppies},
+        {"SXSI", {}, nullptr, statefile_save_units, statefile_load_units, statefile_check_units},
         {"BEEP", bytes_of(beep), buzzer_state_is_valid},
+        {"SASI", bytes_of(sasi), sasi_state_is_valid},
+        {"SCSI", bytes_of(scsi), scsi_state_is_valid},
         {"PC9861K", bytes_of(pc9861k), pc9861k_state_is_valid},
     };
     return sections;

@@ -10,6 +10,10 @@
 #include "machine/core/pic.h"
 #include "machine/core/wiring.h"
 #include "machine/system/pccore.h"
+#include "storage/disk/sasi.h"
+#include "storage/disk/scsi.h"
+#include "storage/floppy/fdc.h"
+#include "storage/floppy/seek_sound.h"
 
 namespace {
 
@@ -29,8 +33,12 @@ constexpr struct tagged_event {
     {event_id::keyboard, tag("keyb"), keyboard_byte_event, tag("ekey")},
     {event_id::irq0_pulse, tag("picm"), pic_event_pulse_end, tag("epic")},
     {event_id::gdc_drawing, tag("gdcs"), gdcdraw_done_event, tag("egsw")},
+    {event_id::floppy_head, tag("fdbb"), seeksnd_busy_end, tag("efbo")},
+    {event_id::fdc_interrupt, tag("fdci"), fdc_interrupt_event, tag("efiw")},
     {event_id::pc9861k_channel1, tag("kch1"), pc9861k_channel1_event, tag("epk1")},
     {event_id::pc9861k_channel2, tag("kch2"), pc9861k_channel2_event, tag("epk2")},
+    {event_id::sasi, tag("sasi"), sasi_completion_event, tag("esas")},
+    {event_id::scsi, tag("scsi"), scsi_completion_event, tag("escs")},
 };
 
 struct stored_event {
@@ -54,6 +62,8 @@ constexpr struct tagged_dma_device {
     std::array<statefile_tag, 3> tags;
 } tagged_dma_devices[] = {
     {dma_device::none, {tag("dodm"), tag("didm"), tag("dedm")}},
+    {dma_device::floppy_1m, {tag("dofd"), tag("difd"), tag("defd")}},
+    {dma_device::sasi, {tag("dosa"), tag("disa"), tag("desa")}},
 };
 
 // What takes the place of a routine's 64-bit pointer.

@@ -3,10 +3,6 @@
 
 void bios_trap(uint32_t) {}
 
-// ---- storage
-
-void seeksnd_poll(uint32_t) {}
-
 // ---- audio
 
 uint16_t musicgen_timer_count() {

@@ -6,6 +6,8 @@
 #include "machine/board/control/pci.h"
 #include "machine/core/ioport.h"
 #include "machine/system/pccore.h"
+#include "storage/disk/sasi.h"
+#include "storage/floppy/fdc.h"
 
 void ioport_default_out(uint16_t port, uint8_t value) {
     if (dip_port_decodes(port)) dip_port_write(port, value);
@@ -40,6 +42,9 @@ std::optional<uint32_t> wide_port_in32(uint16_t port) {
 
 const dma_procs& dma_procs_of(dma_device device) {
     switch (device) {
+    case dma_device::floppy_1m:
+    case dma_device::floppy_640k: return fdc_dma_procs;
+    case dma_device::sasi: return sasi_dma_procs;
     default: return dma_no_device;
     }
 }

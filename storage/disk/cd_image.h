@@ -32,3 +32,6 @@ struct cdimg_record {
 
 // Fills the unit's description of its image.
 [[nodiscard]] bool cdimg_open(sxsi_unit& unit, std::string_view path);
+
+// Where in the file a sector's 2,048 bytes of data lie.
+uint64_t cdimg_data_position(const cdimg_record& image, uint64_t sector);

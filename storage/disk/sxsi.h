@@ -19,6 +19,10 @@ inline constexpr uint8_t sxsi_scsi = 0x20;  // in a unit code
 inline constexpr std::array<uint8_t, 12> sxsi_unit_codes{0x00, 0x01, 0x02, 0x03, 0x20, 0x21,
                                                          0x22, 0x23, 0x24, 0x25, 0x26, 0x27};
 
+constexpr unsigned sxsi_unit_number(uint8_t code) {
+    return code & 0x0F;
+}
+
 enum class sxsi_device : uint8_t { none, hard_disk, cd_rom };
 
 inline constexpr uint8_t drive_type_not_sasi = 15;
