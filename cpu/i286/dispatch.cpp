@@ -23,7 +23,7 @@ namespace {
 constexpr unsigned max_prefixes = 7;
 
 template <model Model, repeat Repeat>
-void run_prefixed();
+[[gnu::noinline]] void run_prefixed();
 
 template <model Model, repeat Repeat, segment_index Segment>
 void i286_segment_prefix() {
@@ -45,11 +45,11 @@ constexpr handler i286_Grp5_Ew = group<i286_INC_E<uint16_t>, i286_DEC_E<uint16_t
                                        i286_JMP_Ew, i286_JMP_Ep, i286_PUSH_Ew, i286_POP_Ew>;
 
 struct opcode_map {
-    dispatch_table table{};
+    std::array<handler, 256> handlers{};
 
     // The handlers of consecutive opcodes.
-    constexpr void set(uint8_t first, std::initializer_list<handler> handlers) {
-        std::ranges::copy(handlers, table.begin() + first);
+    constexpr void set(uint8_t first, std::initializer_list<handler> row) {
+        std::ranges::copy(row, handlers.begin() + first);
     }
 };
 
@@ -144,12 +144,28 @@ constexpr void set_other_opcodes(opcode_map& map) {
 }
 
 template <model Model, repeat Repeat>
-constexpr dispatch_table make_table() {
+constexpr opcode_map make_map() {
     opcode_map map;
     set_numbered_opcodes<0>(map);
     set_prefixes_and_strings<Model, Repeat>(map);
     set_other_opcodes<Model>(map);
-    return map.table;
+    return map;
+}
+
+template <handler Handler>
+[[gnu::flatten]] uint32_t entry(uint32_t ip_behind_opcode) {
+    ip = ip_behind_opcode;
+    Handler();
+    return ip;
+}
+
+template <model Model, repeat Repeat>
+constexpr dispatch_table make_table() {
+    constexpr opcode_map map = make_map<Model, Repeat>();
+    return [&]<size_t... Opcode>(std::index_sequence<Opcode...>) {
+        return dispatch_table{entry<map.handlers[Opcode]>...};
+    }
+    (std::make_index_sequence<map.handlers.size()>());
 }
 
 // Runs the rest of an instruction, one of whose prefixes has just been taken.
@@ -159,7 +175,7 @@ void run_prefixed() {
     if (++i286.prefix_count > max_prefixes) {
         refuse_instruction(0);
     } else {
-        table[fetch<uint8_t>()]();
+        dispatch(table, ip);
     }
     i286.prefix_count = 0;
     i286.stack_base = i286.seg_base[seg_ss];

@@ -35,23 +35,37 @@ template <operand T>
     return reg<T>(m.reg());
 }
 
-// ---- Memory operands. The routines are indexed by the ModRM byte, and fetch the displacement.
+// ---- Memory operands
 
-inline constexpr unsigned memory_modrm_count = 0xC0;
-using address_table = std::array<uint32_t (*)(), memory_modrm_count>;
-extern const address_table i286_ea_offset_table;
-extern const address_table i286_ea_linear_table;
-
-inline uint16_t fetch_offset(modrm m) {
-    return i286_ea_offset_table[m.byte]();
+inline uint16_t register_sum(unsigned rm) {
+    switch (rm) {
+    case 0: return bx + si;
+    case 1: return bx + di;
+    case 2: return bp + si;
+    case 3: return bp + di;
+    case 4: return si;
+    case 5: return di;
+    case 6: return bp;
+    default: return bx;
+    }
 }
 
-[[gnu::always_inline]] inline uint32_t fetch_address(modrm m) {
-    return i286_ea_linear_table[m.byte]();
+// Consumes the displacement.
+inline uint16_t fetch_offset(modrm m) {
+    if (m.is_direct()) return fetch<uint16_t>();
+    const uint16_t displacement = m.mod() == 0   ? 0
+                                  : m.mod() == 1 ? fetch_extended<uint8_t>()
+                                                 : fetch<uint16_t>();
+    return register_sum(m.rm()) + displacement;
 }
 
 inline uint32_t operand_base(modrm m) {
     return m.uses_bp() ? i286.stack_base : i286.data_base;
+}
+
+inline uint32_t fetch_address(modrm m) {
+    const uint16_t offset = fetch_offset(m);
+    return operand_base(m) + offset;
 }
 
 // An offset and a selector in memory. The second word's place does wrap inside the segment.
@@ -111,9 +125,10 @@ using group_member = void (*)(modrm m);
 // Fewer than eight members repeat.
 template <group_member... Members>
 void group() {
-    static constexpr std::array members{Members...};
     const modrm m = fetch_modrm();
-    members[m.reg() % members.size()](m);
+    const unsigned chosen = m.reg() % sizeof...(Members);
+    unsigned number = 0;
+    (void)((number++ == chosen && (Members(m), true)) || ...);
 }
 
 }  // namespace i286_core

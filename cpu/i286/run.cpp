@@ -20,38 +20,32 @@ void v30_dmac_transfer_step() {
     dmac_transfer_step(0xFFFF);
 }
 
-template <model Model>
-[[gnu::always_inline]] inline void step() {
-    const dispatch_table& table = Model == model::v30 ? v30_dispatch_table : i286_dispatch_table;
-    table[fetch<uint8_t>()]();
-}
-
 // The IRET that leaves the trap's handler sets TF again, but is not itself a traced instruction.
-template <model Model>
-void traced_step() {
+void traced_step(const dispatch_table& table) {
     const bool traced = i286.trap_pending;
     stack_switch_begun = false;
-    step<Model>();
+    dispatch(table, ip);
     if (traced && i286.trap_pending && !stack_switch_begun) i286_interrupt_request(vector_single_step);
 }
 
-template <auto... Steps>
-void repeat_until_slice_ends() {
-    do {
-        (Steps(), ...);
-    } while (cpu_clocks_left > 0);
-}
-
 // Whatever arms the trap or starts a DMA channel also ends the slice, so the loop is chosen only once.
-template <model Model, auto DmaStep>
-void run_slice() {
+void run_slice(const dispatch_table& table, void dma_step()) {
     renewals = 0;
     if (i286.trap_pending) {
-        repeat_until_slice_ends<traced_step<Model>, DmaStep>();
+        do {
+            traced_step(table);
+            dma_step();
+        } while (cpu_clocks_left > 0);
     } else if (dmac.running) {
-        repeat_until_slice_ends<step<Model>, DmaStep>();
+        do {
+            dispatch(table, ip);
+            dma_step();
+        } while (cpu_clocks_left > 0);
     } else {
-        repeat_until_slice_ends<step<Model>>();
+        uint32_t next = ip;
+        do {
+            next = dispatch(table, next);
+        } while (cpu_clocks_left > 0);
     }
 }
 
@@ -76,9 +70,9 @@ void guard_stack_switch() {
 using namespace i286_core;
 
 void i286_run_slice() {
-    run_slice<model::i286, i286_dmac_transfer_step>();
+    run_slice(i286_dispatch_table, i286_dmac_transfer_step);
 }
 
 void v30_run_slice() {
-    run_slice<model::v30, v30_dmac_transfer_step>();
+    run_slice(v30_dispatch_table, v30_dmac_transfer_step);
 }
