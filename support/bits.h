@@ -70,6 +70,11 @@ constexpr T reverse_bits(T value) {
     return reversed;
 }
 
+// Both limits count as within.
+constexpr bool within(int64_t value, int64_t least, int64_t most) {
+    return value >= least && value <= most;
+}
+
 // Rounds up to a multiple of `unit`.
 template <std::integral T>
 constexpr T round_up(T value, std::type_identity_t<T> unit) {

@@ -3,6 +3,8 @@
 
 #include "machine/core/settings.h"
 
+extern soundboard_type soundboard_fitted;
+
 // Resets every generator and sets the board up from its switches. An unknown type means no board.
 void soundboard_reset(soundboard_type type);
 

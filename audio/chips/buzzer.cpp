@@ -25,7 +25,7 @@ void log_level() {
     if (level == beep.level) return;
     if (beep.event_count >= events_before_mixing) mix_catch_up();
     beep.level = level;
-    if (beep.event_count == beep.events.size()) return;
+    if (beep.event_count >= beep.events.size()) return;
 
     const uint32_t now = cpu_clock_now();
     beep.events[beep.event_count++] = {(now - beep.last_event_clock) * config.time_per_clock, level};

@@ -1,6 +1,5 @@
 #include "machine/system/statefile.h"
 
-#include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "display/render/frame.h"
 #include "machine/board/pc9861k.h"
@@ -81,7 +80,6 @@ int load_sections(std::span<const statefile_section> sections) {
 }
 
 void resume_machine() {
-    mix_restart_clock();
     devices_bind_all();
     display_refresh();
     seeksnd_cancel();

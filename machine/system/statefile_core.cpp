@@ -1,5 +1,7 @@
 #include "machine/system/statefile_core.h"
 
+#include "audio/mixer.h"
+#include "cpu/cpu.h"
 #include "machine/board/control/epson.h"
 #include "machine/board/keystat.h"
 #include "machine/core/memory.h"
@@ -31,6 +33,13 @@ int load_pieces(statefile_handle& section, const piece_list& pieces) {
 }
 
 }  // namespace
+
+// The processor's record holds the clock, by which the mixer keeps time.
+int statefile_load_processor(statefile_handle& section) {
+    const int result = statefile_read(section, bytes_of(cpu_state));
+    mix_restart_clock();
+    return result;
+}
 
 int statefile_save_memory(statefile_handle& section) {
     return save_pieces(section, memory_pieces());

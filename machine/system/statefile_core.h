@@ -4,6 +4,8 @@
 #include "machine/core/comm_port.h"
 #include "machine/core/statefile_io.h"
 
+int statefile_load_processor(statefile_handle& section);
+
 // Main memory and the second graphics page.
 int statefile_save_memory(statefile_handle& section);
 int statefile_load_memory(statefile_handle& section);

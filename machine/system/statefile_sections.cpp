@@ -1,5 +1,8 @@
 #include "machine/system/statefile_sections.h"
 
+#include "audio/boards/amd98.h"
+#include "audio/boards/fmboard_section.h"
+#include "audio/boards/musicgen.h"
 #include "audio/chips/buzzer.h"
 #include "cpu/cpu.h"
 #include "display/hardware/cgrom.h"
@@ -47,7 +50,8 @@ statefile_section_entry link_section(std::string_view name) {
 std::span<const statefile_section_entry> statefile_sections() {
     static const statefile_section_entry sections[] = {
         {"PCCORE", bytes_of(pccore_config), pccore_config_is_valid},
-        {"CPU286", bytes_of(cpu_state), [] { return cpu_state_is_valid() && event_clocks_are_valid(); }},
+        {"CPU286", bytes_of(cpu_state), [] { return cpu_state_is_valid() && event_clocks_are_valid(); },
+         nullptr, statefile_load_processor},
         {"MEMORY", {}, nullptr, statefile_save_memory, statefile_load_memory, statefile_check_memory},
         {"EXTMEM", {}, nullptr, statefile_save_extmem, statefile_load_extmem},
         {"VRAMEX", is_pc9821 ? vram256 : byte_span{}},
@@ -82,7 +86,10 @@ std::span<const statefile_section_entry> statefile_sections() {
         link_section<rs232c_link>("CMRS232C"),
         {"FDD", {}, nullptr, statefile_save_floppies, statefile_load_floppies, statefile_check_floppies},
         {"SXSI", {}, nullptr, statefile_save_units, statefile_load_units, statefile_check_units},
+        {"FMBOARD", {}, nullptr, fmboard_section_save, fmboard_section_load},
         {"BEEP", bytes_of(beep), buzzer_state_is_valid},
+        {"MUSICGEN", bytes_of(musicgen), musicgen_state_is_valid},
+        {"AMD98", bytes_of(amd98)},
         {"SASI", bytes_of(sasi), sasi_state_is_valid},
         {"SCSI", bytes_of(scsi), scsi_state_is_valid},
         {"PC9861K", bytes_of(pc9861k), pc9861k_state_is_valid},

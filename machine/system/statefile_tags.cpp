@@ -1,5 +1,10 @@
 #include "machine/system/statefile_tags.h"
 
+#include "audio/boards/amd98.h"
+#include "audio/boards/fifo86.h"
+#include "audio/boards/musicgen.h"
+#include "audio/boards/opn_timer.h"
+#include "audio/chips/codec.h"
 #include "display/hardware/gdc_draw.h"
 #include "machine/board/keyboard.h"
 #include "machine/board/mouse.h"
@@ -29,14 +34,20 @@ constexpr struct tagged_event {
     {event_id::system_timer, tag("pit "), pit_system_event, tag("epit")},
     {event_id::beep, tag("beep"), pit_beep_event, tag("ebep")},
     {event_id::rs232c, tag("r232"), pit_rs232c_event, tag("ers1")},
+    {event_id::board_timer, tag("mgen"), musicgen_event, tag("emgn")},
+    {event_id::board_timer, tag("mgen"), amd98_event, tag("eamd")},
+    {event_id::fm_timer_a, tag("fm-a"), opntimer_a_event, tag("efma")},
+    {event_id::fm_timer_b, tag("fm-b"), opntimer_b_event, tag("efmb")},
     {event_id::mouse, tag("mous"), mouse_interrupt_event, tag("emus")},
     {event_id::keyboard, tag("keyb"), keyboard_byte_event, tag("ekey")},
     {event_id::irq0_pulse, tag("picm"), pic_event_pulse_end, tag("epic")},
+    {event_id::codec, tag("4231"), codec_dma_event, tag("ecsd")},
     {event_id::gdc_drawing, tag("gdcs"), gdcdraw_done_event, tag("egsw")},
     {event_id::floppy_head, tag("fdbb"), seeksnd_busy_end, tag("efbo")},
     {event_id::fdc_interrupt, tag("fdci"), fdc_interrupt_event, tag("efiw")},
     {event_id::pc9861k_channel1, tag("kch1"), pc9861k_channel1_event, tag("epk1")},
     {event_id::pc9861k_channel2, tag("kch2"), pc9861k_channel2_event, tag("epk2")},
+    {event_id::fifo86, tag("pcm8"), fifo86_event, tag("ep86")},
     {event_id::sasi, tag("sasi"), sasi_completion_event, tag("esas")},
     {event_id::scsi, tag("scsi"), scsi_completion_event, tag("escs")},
 };
@@ -62,6 +73,7 @@ constexpr struct tagged_dma_device {
     std::array<statefile_tag, 3> tags;
 } tagged_dma_devices[] = {
     {dma_device::none, {tag("dodm"), tag("didm"), tag("dedm")}},
+    {dma_device::codec, {tag("dodm"), tag("didm"), tag("decs")}},
     {dma_device::floppy_1m, {tag("dofd"), tag("difd"), tag("defd")}},
     {dma_device::sasi, {tag("dosa"), tag("disa"), tag("desa")}},
 };

@@ -2,9 +2,3 @@
 #include "machine/core/wiring.h"
 
 void bios_trap(uint32_t) {}
-
-// ---- audio
-
-uint16_t musicgen_timer_count() {
-    return 0;
-}

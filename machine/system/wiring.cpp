@@ -1,5 +1,6 @@
 #include "machine/core/wiring.h"
 
+#include "audio/chips/codec.h"
 #include "display/hardware/egc.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/dip_port.h"
@@ -10,10 +11,14 @@
 #include "storage/floppy/fdc.h"
 
 void ioport_default_out(uint16_t port, uint8_t value) {
+    if (codecio_decodes(port)) return codecio_out(port, value);
+    if (codecio_decodes_ext(port)) return codecio_out_ext(port, value);
     if (dip_port_decodes(port)) dip_port_write(port, value);
 }
 
 uint8_t ioport_default_in(uint16_t port) {
+    if (codecio_decodes(port)) return codecio_in(port);
+    if (codecio_decodes_ext(port)) return codecio_in_ext(port);
     if (dip_port_decodes(port)) return dip_port_read(port);
     return open_bus;
 }
@@ -45,6 +50,7 @@ const dma_procs& dma_procs_of(dma_device device) {
     case dma_device::floppy_1m:
     case dma_device::floppy_640k: return fdc_dma_procs;
     case dma_device::sasi: return sasi_dma_procs;
+    case dma_device::codec: return codec_dma_procs;
     default: return dma_no_device;
     }
 }
