@@ -40,9 +40,13 @@ T read_nothing(uint32_t) {
 template <typename T>
 void write_nothing(uint32_t, T) {}
 
+uint32_t in_rom_bank(uint32_t address) {
+    return address + (rom_bank ? mem::second_bank : 0);
+}
+
 template <typename T>
 T read_rom_bank(uint32_t address) {
-    return read_plain<T>(address + (rom_bank ? mem::second_bank : 0));
+    return read_plain<T>(in_rom_bank(address));
 }
 
 template <typename T>
@@ -167,6 +171,17 @@ template uint32_t phys_read_mapped(uint32_t);
 template void phys_write_mapped(uint32_t, uint8_t);
 template void phys_write_mapped(uint32_t, uint16_t);
 template void phys_write_mapped(uint32_t, uint32_t);
+
+const uint8_t* phys_plain_memory(uint32_t address) {
+    if (address < mem::cg_window) return &machine_memory[address];
+    address &= cpu_address_mask;
+    if (in_extmem(address, 1)) return extmem_at(address);
+
+    const auto read = handlers_for(address).read8;
+    if (read == read_plain<uint8_t>) return &machine_memory[address];
+    if (read == read_rom_bank<uint8_t>) return &machine_memory[in_rom_bank(address)];
+    return read == read_ems ? &ems_byte(address) : nullptr;
+}
 
 void phys_read_block(uint32_t address, byte_span buffer) {
     if (range_fits(address, buffer.size(), mem::cg_window)) {

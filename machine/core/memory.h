@@ -142,5 +142,9 @@ inline constexpr auto phys_write8 = phys_write<uint8_t>;
 inline constexpr auto phys_write16 = phys_write<uint16_t>;
 inline constexpr auto phys_write32 = phys_write<uint32_t>;
 
+// Where the host keeps the byte at `address`, if reading it does nothing else; otherwise null. The answer
+// holds for its whole 4 KB page, until the A20 gate, the ROM bank or an EMS window changes.
+const uint8_t* phys_plain_memory(uint32_t address);
+
 void phys_read_block(uint32_t address, byte_span buffer);
 void phys_write_block(uint32_t address, byte_view bytes);

@@ -1,0 +1,58 @@
+#include "cpu/ia32/operand.h"
+
+#include <utility>
+
+namespace ia32_core {
+namespace {
+
+template <operand T>
+[[gnu::always_inline]] inline T fetch_displacement(unsigned mod) {
+    return mod == 0 ? 0 : mod == 1 ? code_fetch_signed<T, uint8_t>() : code_fetch<T>();
+}
+
+// Without a displacement, what would be [BP] is a bare offset.
+template <unsigned Mod, unsigned Rm>
+uint32_t address16() {
+    constexpr std::array bases{reg_bx, reg_bx, reg_bp, reg_bp, reg_si, reg_di, reg_bp, reg_bx};
+    constexpr register_index base = bases[Rm];
+    constexpr bool indexed = Rm < 4;
+    constexpr bool bare = Mod == 0 && base == reg_bp && !indexed;
+
+    select_segment(base == reg_bp && !bare ? seg_ss : seg_ds);
+    if (bare) return code_fetch<uint16_t>();
+    uint16_t offset = fetch_displacement<uint16_t>(Mod);
+    offset += reg<uint16_t>(base);
+    if (indexed) offset += reg<uint16_t>(Rm % 2 ? reg_di : reg_si);
+    return offset;
+}
+
+// Likewise for [EBP].
+[[gnu::always_inline]] inline uint32_t base_and_displacement(unsigned mod, unsigned base) {
+    const bool bare = mod == 0 && base == reg_bp;
+    select_segment(base == reg_sp || (base == reg_bp && !bare) ? seg_ss : seg_ds);
+    if (bare) return code_fetch<uint32_t>();
+    const uint32_t displacement = fetch_displacement<uint32_t>(mod);
+    return reg<uint32_t>(base) + displacement;
+}
+
+template <unsigned Mod, unsigned Rm>
+uint32_t address32() {
+    if (Rm != modrm::sib_follows) return base_and_displacement(Mod, Rm);
+    const uint8_t sib = code_fetch<uint8_t>();
+    const unsigned scale = bit_field(sib, 6, 2), index = bit_field(sib, 3, 3), base = bit_field(sib, 0, 3);
+    const uint32_t offset = base_and_displacement(Mod, base);
+    return index == reg_sp ? offset : offset + (reg<uint32_t>(index) << scale);
+}
+
+template <unsigned... Byte>
+constexpr std::array<address_row, 2> make_tables(std::integer_sequence<unsigned, Byte...>) {
+    return {address_row{address16<modrm{Byte}.mod(), modrm{Byte}.rm()>...},
+            address_row{address32<modrm{Byte}.mod(), modrm{Byte}.rm()>...}};
+}
+
+}  // namespace
+
+constinit const std::array<address_row, 2> ia32_ea_tables =
+    make_tables(std::make_integer_sequence<unsigned, modrm::first_register_form>());
+
+}  // namespace ia32_core
