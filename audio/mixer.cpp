@@ -126,7 +126,7 @@ void mix_catch_up() {
     const int32_t clocks = cpu_clock_now() - mix_core.clock_base;
     if (clocks < mix_core.least_clocks) return;
 
-    const uint64_t frames = int64_t{clocks} * mix_core.rate_part / mix_core.clock_part;
+    const uint64_t frames = mix_frames_in(clocks);
     mix_render(frames);
     mix_core.clock_base += frames * mix_core.clock_part / mix_core.rate_part;
     buzzer_restart_events();
@@ -140,6 +140,10 @@ void mix_catch_up() {
 
 uint32_t mix_clock_base() {
     return mix_core.clock_base;
+}
+
+uint64_t mix_frames_in(uint32_t clocks) {
+    return uint64_t{clocks} * mix_core.rate_part / mix_core.clock_part;
 }
 
 size_t mix_frames_ready() {

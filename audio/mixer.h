@@ -62,7 +62,8 @@ void mix_add_stream() {
 // Mixes up to the present. It may poll the host, which may take a half.
 void mix_catch_up();
 
-uint32_t mix_clock_base();  // the processor clock at which the next frame begins
+uint32_t mix_clock_base();                // the processor clock at which the next frame begins
+uint64_t mix_frames_in(uint32_t clocks);  // whole frames; for streams, which run only while there is sound
 
 // ---- For the host
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "audio/mixer.h"
+
 namespace {
 
 constexpr unsigned lowest_rate = 8000;
@@ -19,10 +21,6 @@ struct wave_format {
     uint16_t bits;
 };
 static_assert(sizeof(wave_format) == 16);
-
-int16_t saturate(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
-}
 
 // ---- PCM
 
@@ -57,7 +55,7 @@ struct msadpcm_channel {
         static constexpr int adaptation[] = {230, 230, 230, 230, 307, 409, 512, 614,
                                              768, 614, 512, 409, 307, 230, 230, 230};
         const int64_t predicted = (latest * weights[0] + earlier * weights[1]) >> 8;
-        const int16_t sample = saturate(predicted + (nibble < 8 ? nibble : nibble - 16) * delta);
+        const int16_t sample = saturate_s16(predicted + (nibble < 8 ? nibble : nibble - 16) * delta);
         delta = std::clamp<int64_t>(delta * adaptation[nibble] >> 8, 16, INT32_MAX);
         earlier = latest;
         latest = sample;
@@ -80,8 +78,8 @@ void wavedec_msadpcm_block(wavedec_context& decoder, byte_view bytes) {
         for (msadpcm_channel& channel : channels) channel.*field = reader.read<int16_t>();
     }
 
-    for (const msadpcm_channel& channel : channels) decoder.block.push_back(saturate(channel.earlier));
-    for (const msadpcm_channel& channel : channels) decoder.block.push_back(saturate(channel.latest));
+    for (const msadpcm_channel& channel : channels) decoder.block.push_back(saturate_s16(channel.earlier));
+    for (const msadpcm_channel& channel : channels) decoder.block.push_back(saturate_s16(channel.latest));
     for (const uint8_t byte : reader.take(reader.left())) {
         decoder.block.push_back(channels.front().decode(byte >> 4));
         decoder.block.push_back(channels.back().decode(byte & 15));
@@ -124,7 +122,7 @@ struct ima_channel {  // as a block's header holds it
         const int magnitude = nibble & 7;
         const int difference = ima_steps[step_index] * (2 * magnitude + 1) >> 3;
         step_index = std::clamp<int>(step_index + index_change[magnitude], 0, ima_steps.size() - 1);
-        return sample = saturate(nibble & 8 ? sample - difference : sample + difference);
+        return sample = saturate_s16(nibble & 8 ? sample - difference : sample + difference);
     }
 };
 

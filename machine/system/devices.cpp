@@ -2,6 +2,7 @@
 
 #include "audio/boards/soundboard.h"
 #include "audio/chips/buzzer.h"
+#include "audio/midi/mpu98ii.h"
 #include "audio/mixer.h"
 #include "display/hardware/cgrom.h"
 #include "display/hardware/crtc.h"
@@ -91,12 +92,14 @@ void cbus_reset_all() {
     sasi_reset();
     scsi_reset();
     pc9861k_reset();
+    mpu98ii_reset();
 }
 
 void cbus_bind_all() {
     sasi_bind();
     scsi_bind();
     pc9861k_bind();
+    mpu98ii_bind();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/midi/mpu98ii.h"
 #include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "display/font/font.h"
@@ -120,6 +121,7 @@ void pccore_run_frame(bool draw) {
     run_until_frame_ends();
 
     artic_frame_update();
+    mpu98ii_midi_in();
     drivemgr_tick();
     calendar_advance_frame();
     mix_catch_up();
@@ -155,6 +157,7 @@ void pccore_shutdown() {
     drivemgr_eject_all();
     ioport_destroy();
     pc9861k_release_ports();
+    mpu98ii_shutdown();
     rs232c_link.release();
     printer_reset();
     sxsi_table_term();

@@ -1,5 +1,6 @@
 #include "machine/system/statefile.h"
 
+#include "audio/midi/mpu98ii.h"
 #include "cpu/cpu.h"
 #include "display/render/frame.h"
 #include "machine/board/pc9861k.h"
@@ -54,6 +55,7 @@ bool is_for_this_machine(std::span<const statefile_section> sections) {
 void disconnect_machine() {
     audioout_stop();
     rs232c_reset_port();
+    mpu98ii_all_notes_off();
     pc9861k_reset_ports();
     sxsi_table_term();
 }

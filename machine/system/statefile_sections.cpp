@@ -4,6 +4,7 @@
 #include "audio/boards/fmboard_section.h"
 #include "audio/boards/musicgen.h"
 #include "audio/chips/buzzer.h"
+#include "audio/midi/mpu98ii.h"
 #include "cpu/cpu.h"
 #include "display/hardware/cgrom.h"
 #include "display/hardware/crtc.h"
@@ -83,6 +84,8 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"CALENDAR", bytes_of(calendar)},
         {"KEYSTAT", bytes_of(keystat), nullptr, nullptr, statefile_load_keystat},
         {"PALEVENT", bytes_of(palette_event_list), palette_events_are_valid},
+        {"MPU98II", bytes_of(mpu98ii), mpu98ii_state_is_valid},
+        link_section<mpu98ii_link>("CMMPU98"),
         link_section<rs232c_link>("CMRS232C"),
         {"FDD", {}, nullptr, statefile_save_floppies, statefile_load_floppies, statefile_check_floppies},
         {"SXSI", {}, nullptr, statefile_save_units, statefile_load_units, statefile_check_units},

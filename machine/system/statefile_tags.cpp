@@ -5,6 +5,7 @@
 #include "audio/boards/musicgen.h"
 #include "audio/boards/opn_timer.h"
 #include "audio/chips/codec.h"
+#include "audio/midi/mpu98ii.h"
 #include "display/hardware/gdc_draw.h"
 #include "machine/board/keyboard.h"
 #include "machine/board/mouse.h"
@@ -40,6 +41,8 @@ constexpr struct tagged_event {
     {event_id::fm_timer_b, tag("fm-b"), opntimer_b_event, tag("efmb")},
     {event_id::mouse, tag("mous"), mouse_interrupt_event, tag("emus")},
     {event_id::keyboard, tag("keyb"), keyboard_byte_event, tag("ekey")},
+    {event_id::mpu_busy, tag("midw"), mpu98ii_busy_end, tag("emd0")},
+    {event_id::mpu_tick, tag("midi"), mpu98ii_tick, tag("emd1")},
     {event_id::irq0_pulse, tag("picm"), pic_event_pulse_end, tag("epic")},
     {event_id::codec, tag("4231"), codec_dma_event, tag("ecsd")},
     {event_id::gdc_drawing, tag("gdcs"), gdcdraw_done_event, tag("egsw")},

@@ -49,6 +49,7 @@ void release_scripted(comm_port& port) {
 }  // namespace
 
 comm_port* port_create(port_slot slot) {
+    if (host.port(slot).connect) return host.port(slot).connect();
     const auto status = [](comm_port& port) { return script_of(port).status; };
     ++host.port(slot).open_count;
     auto* const connection = new port_connection{{comm_kind::serial_or_midi, read_scripted, write_scripted,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct scripted_port {
     byte_vector state;  // what it saves and loads
     int resets = 0;
     int open_count = 0;
+
+    std::function<comm_port*()> connect;  // when set, it makes the port and nothing is scripted
 };
 
 struct memory_host {
