@@ -31,6 +31,11 @@ void i286_segment_prefix() {
     run_prefixed<Model, Repeat>();
 }
 
+template <model Model>
+constexpr handler i286_REPE_prefix = run_prefixed<Model, repeat::while_equal>;
+template <model Model>
+constexpr handler i286_REPNE_prefix = run_prefixed<Model, repeat::while_not_equal>;
+
 // There is no other bus master to lock out. Alone it is an instruction that does nothing, but behind a prefix
 // it has to carry that prefix on.
 template <model Model, repeat Repeat>
@@ -83,7 +88,7 @@ constexpr void set_prefixes_and_strings(opcode_map& map) {
     map.set(0x36, {i286_segment_prefix<Model, Repeat, seg_ss>});
     map.set(0x3E, {i286_segment_prefix<Model, Repeat, seg_ds>});
     map.set(0xF0, {i286_LOCK<Model, Repeat>});
-    map.set(0xF2, {run_prefixed<Model, repeat::while_not_equal>, run_prefixed<Model, repeat::while_equal>});
+    map.set(0xF2, {i286_REPNE_prefix<Model>, i286_REPE_prefix<Model>});
     set_string_opcodes<string_op::ins, Repeat>(map, 0x6C);
     set_string_opcodes<string_op::outs, Repeat>(map, 0x6E);
     set_string_opcodes<string_op::movs, Repeat>(map, 0xA4);
@@ -152,6 +157,7 @@ constexpr opcode_map make_map() {
     return map;
 }
 
+// The whole instruction is inlined here, but for its slow paths.
 template <handler Handler>
 [[gnu::flatten]] uint32_t entry(uint32_t ip_behind_opcode) {
     ip = ip_behind_opcode;

@@ -5,9 +5,8 @@
 
 namespace i286_core {
 
-// A handler as the tables hold it. It is given the IP behind its opcode and returns that of the next
-// instruction, so that IP goes from one to the next in a host register: the core is half as fast again as
-// when each waits to read what the last has stored.
+// A handler as the tables hold it: given the IP behind its opcode, it returns that of the next instruction.
+// IP thus passes from one to the next in a host register, and no fetch waits for a store to the state record.
 using table_entry = uint32_t (*)(uint32_t ip_behind_opcode);
 using dispatch_table = std::array<table_entry, 256>;
 

@@ -1,5 +1,4 @@
-// The ModRM byte: mod in bits 7-6, reg in bits 5-3, rm in bits 2-0. With mod 3, rm names a register;
-// otherwise
+// The ModRM byte: mod in bits 7-6, reg in bits 5-3, rm in bits 2-0. Mod 3 names a register, and the others
 //
 //   rm    0      1      2      3      4    5    6    7
 //         BX+SI  BX+DI  BP+SI  BP+DI  SI   DI   BP   BX     plus a signed byte (mod 1) or a word (mod 2)
@@ -53,9 +52,9 @@ inline uint16_t register_sum(unsigned rm) {
 // Consumes the displacement.
 inline uint16_t fetch_offset(modrm m) {
     if (m.is_direct()) return fetch<uint16_t>();
-    const uint16_t displacement = m.mod() == 0   ? 0
-                                  : m.mod() == 1 ? fetch_extended<uint8_t>()
-                                                 : fetch<uint16_t>();
+    uint16_t displacement = 0;
+    if (m.mod() == 1) displacement = fetch_extended<uint8_t>();
+    if (m.mod() == 2) displacement = fetch<uint16_t>();
     return register_sum(m.rm()) + displacement;
 }
 
@@ -122,7 +121,7 @@ private:
 
 using group_member = void (*)(modrm m);
 
-// Fewer than eight members repeat.
+// Fewer than eight members repeat. They are called by name, not through a table, so that they can be inlined.
 template <group_member... Members>
 void group() {
     const modrm m = fetch_modrm();

@@ -290,6 +290,21 @@ TEST_F(instruction, protected_mode_takes_bases_from_both_descriptor_tables) {
     EXPECT_EQ(ax, bx);
 }
 
+TEST_F(instruction, only_a_nop_in_the_top_of_the_rom_reloads_the_bases) {
+    for (const uint32_t address : {0xF7FFFu, 0xF8000u, 0xFFFFFu, 0x100000u}) {
+        load({});
+        cpu_set_a20(true);
+        rom_bank = 1;  // keeps the BIOS itself out of it
+        const bool in_rom_top = address >= mem::rom_top && address < mem::extended;
+        machine_memory[address + (in_rom_top ? mem::second_bank : 0)] = 0x90;
+        cpu_set_real_segment(seg_cs, 0xF700);
+        ip = address - 0xF7000;
+        ds = 0x4000;
+        EXPECT_EQ(step(), 3u);
+        EXPECT_EQ(i286.data_base == 0x40000, in_rom_top) << address;
+    }
+}
+
 TEST_F(instruction, only_in_al_from_a_fixed_port_says_where_the_next_instruction_lies) {
     static std::vector<uint32_t> seen;
     seen.clear();
