@@ -27,6 +27,7 @@
 #include "storage/disk/sxsi.h"
 #include "storage/drive_manager.h"
 #include "storage/floppy/seek_sound.h"
+#include "storage/hostdrive/hostdrv.h"
 
 bool pccore_reset_request;
 bool pccore_sound_rebuild;
@@ -104,6 +105,7 @@ void pccore_hard_reset() {
 
     settings_changed_flags &= changed::setting | changed::window;
     titlebar_reset_rate();
+    close_hostdrv();
     frametime_reset();
     audioout_play();
 }
@@ -153,6 +155,7 @@ void pccore_store_memswitch() {
 }
 
 void pccore_shutdown() {
+    close_hostdrv();
     pccore_sound_release();
     drivemgr_eject_all();
     ioport_destroy();

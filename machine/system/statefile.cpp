@@ -13,6 +13,7 @@
 #include "machine/system/statefile_sections.h"
 #include "storage/disk/sxsi.h"
 #include "storage/floppy/seek_sound.h"
+#include "storage/hostdrive/hostdrv.h"
 #include "support/files.h"
 
 namespace {
@@ -58,6 +59,7 @@ void disconnect_machine() {
     mpu98ii_all_notes_off();
     pc9861k_reset_ports();
     sxsi_table_term();
+    close_hostdrv();
 }
 
 // What the file does not mention is left as a reset leaves it.

@@ -34,6 +34,7 @@
 #include "storage/disk/sasi.h"
 #include "storage/disk/scsi.h"
 #include "storage/floppy/fdc.h"
+#include "storage/hostdrive/hostdrv.h"
 #include "storage/image_sections.h"
 
 namespace {
@@ -96,6 +97,7 @@ std::span<const statefile_section_entry> statefile_sections() {
         {"SASI", bytes_of(sasi), sasi_state_is_valid},
         {"SCSI", bytes_of(scsi), scsi_state_is_valid},
         {"PC9861K", bytes_of(pc9861k), pc9861k_state_is_valid},
+        {"HOSTDRV", {}, nullptr, hostdrv_state_save, hostdrv_state_load},
     };
     return sections;
 }

@@ -9,6 +9,7 @@
 #include "machine/system/pccore.h"
 #include "storage/disk/sasi.h"
 #include "storage/floppy/fdc.h"
+#include "storage/hostdrive/hostdrv.h"
 
 void ioport_default_out(uint16_t port, uint8_t value) {
     if (codecio_decodes(port)) return codecio_out(port, value);
@@ -58,6 +59,9 @@ const dma_procs& dma_procs_of(dma_device device) {
 void sysport_perform(sysport_service service) {
     switch (service) {
     case sysport_service::hardware_reset: pccore_reset_request = true; break;
+    case sysport_service::hostdrv_open: open_hostdrv(); break;
+    case sysport_service::hostdrv_close: close_hostdrv(); break;
+    case sysport_service::hostdrv_interrupt: intr_hostdrv(); break;
     default: break;
     }
 }
