@@ -10,6 +10,8 @@
 #include "display/hardware/vram.h"
 #include "display/render/frame.h"
 #include "display/render/palette.h"
+#include "machine/bios/bios.h"
+#include "machine/bios/crt/crt.h"
 #include "machine/board/calendar.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/mouse.h"
@@ -95,6 +97,7 @@ void pccore_hard_reset() {
     reset_processor();
     fit_hard_disks();
 
+    crtbios_clear_text(' ', white_text);
     devices_reset_all();
     devices_bind_all();
 
@@ -102,6 +105,7 @@ void pccore_hard_reset() {
     calendar_init();
     vramctl_reset();
     palette_rebuild(true);
+    bios_rom_build();
 
     settings_changed_flags &= changed::setting | changed::window;
     titlebar_reset_rate();

@@ -2,6 +2,7 @@
 
 #include "audio/chips/codec.h"
 #include "display/hardware/egc.h"
+#include "machine/bios/disk/disk.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/dip_port.h"
 #include "machine/board/control/pci.h"
@@ -62,6 +63,8 @@ void sysport_perform(sysport_service service) {
     case sysport_service::hostdrv_open: open_hostdrv(); break;
     case sysport_service::hostdrv_close: close_hostdrv(); break;
     case sysport_service::hostdrv_interrupt: intr_hostdrv(); break;
-    default: break;
+    case sysport_service::sasi_bios: diskbios_serve_rom(device::hard_disk); break;
+    case sysport_service::scsi_bios: diskbios_serve_rom(device::scsi_disk); break;
+    case sysport_service::scsi_device: diskbios_serve_rom(device::scsi_device); break;
     }
 }

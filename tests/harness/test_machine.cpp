@@ -8,9 +8,20 @@
 #include "machine/core/ioport.h"
 #include "machine/core/memory.h"
 #include "machine/system/pccore.h"
+#include "storage/drive_manager.h"
 #include "support/files.h"
 #include "tests/harness/memory_screen.h"
 #include "tests/harness/memory_sound.h"
+
+namespace {
+
+byte_vector guest_file(std::string_view name, const char* extension) {
+    byte_vector contents = read_file(build_path("guests/" + std::string(name) + extension));
+    if (contents.empty()) throw std::runtime_error("no guest program " + std::string(name));
+    return contents;
+}
+
+}  // namespace
 
 test_machine::test_machine() {
     machine_config = {};
@@ -63,14 +74,18 @@ void test_machine::load_code(byte_view code) {
 }
 
 void test_machine::load_guest(std::string_view name) {
-    const byte_vector code = read_file(build_path("guests/" + std::string(name) + ".bin"));
-    if (code.empty()) throw std::runtime_error("no guest program " + std::string(name));
-    load_code(code);
+    load_code(guest_file(name, ".bin"));
 }
 
 bool test_machine::run_guest(std::string_view name, unsigned max_frames) {
     power_on();
     load_guest(name);
+    return run_until_finished(max_frames);
+}
+
+bool test_machine::boot_guest(std::string_view name, unsigned max_frames) {
+    power_on();
+    drivemgr_insert_floppy(0, folder.write("guest.hdm", guest_file(name, ".hdm")));
     return run_until_finished(max_frames);
 }
 

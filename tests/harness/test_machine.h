@@ -38,6 +38,9 @@ public:
     // Powers on and runs a guest program to its end.
     [[nodiscard]] bool run_guest(std::string_view name, unsigned max_frames = 600);
 
+    // The same by way of the BIOS, from a copy of the program's floppy image in the first drive.
+    [[nodiscard]] bool boot_guest(std::string_view name, unsigned max_frames = 600);
+
     temp_folder folder;  // the program's folder
 
 private:
