@@ -14,9 +14,8 @@ TEST_F(gdc_pair, the_frame_takes_its_time_from_the_sync_parameters_and_the_monit
     };
     start();
     EXPECT_THAT(timing(), testing::ElementsAre(24826, 564, 158000, 16224));
-    const uint32_t before = cpu_clock_now();
     run_frames(10);
-    EXPECT_NEAR(cpu_clock_now() - before, 10 * 174224, 20);
+    EXPECT_EQ(cpu_clocks_done, 10 * 174224u);
 
     // 145 characters a line are more than the monitor follows: 112, of which 61 are displayed. A frame that
     // is not drawn takes the change up too.

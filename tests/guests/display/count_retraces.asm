@@ -1,5 +1,5 @@
 ; Counts retrace interrupts in SI, asking for each next one as games do.
-%include "guest.inc"
+%include "tests/guests/guest.inc"
 
     set_vector 0x0A, on_retrace
     outb 0x00, 0x11

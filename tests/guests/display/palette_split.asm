@@ -1,5 +1,5 @@
 ; In every frame, colour 0 is blue for 200 lines and red from there on. Lines are counted at the status port.
-%include "guest.inc"
+%include "tests/guests/guest.inc"
 
 RETRACE    equ 0x20
 HORIZONTAL equ 0x40
