@@ -36,7 +36,7 @@ void write_mode_ff1(uint16_t, uint8_t value) {
     if (addressed & (ff1::semigraphics | ff1::columns_40 | ff1::font_8x16)) flags.text_flags |= plane::redraw;
     if (addressed == ff1::monochrome) flags.palette_changed = true;
     if (addressed == ff1::kanji_access) gdc_update_kanji_mask();
-    if (addressed == ff1::display_on) pccore_screen_update |= update_every_line;
+    if (addressed & (ff1::lines_200 | ff1::display_on)) pccore_screen_update |= update_every_line;
     flags.memsw_permit = gdc.mode_ff1 & ff1::memsw_permit;
 }
 
@@ -57,6 +57,7 @@ void join_pages(bool on) {
     if (on == bool(gdc.colour_flags & colour_joined_pages)) return;
     gdc.colour_flags ^= colour_joined_pages;
     flags.grph_flags |= plane::redraw;
+    pccore_screen_update |= update_every_line;
 }
 
 void write_mode_ff2(uint16_t, uint8_t value) {

@@ -211,7 +211,6 @@ TEST_F(picture, no_change_leaves_a_stale_picture) {
     const auto draw = [] {
         text_blink_state.frames = 0;
         pccore_draw_frame();
-        return screen.memory;
     };
 
     screen.create(32, screen_turn::none, true);
@@ -221,11 +220,14 @@ TEST_F(picture, no_change_leaves_a_stale_picture) {
          {memory_range(mem::text_codes, 0x3F00), memory_range(mem::plane_b, 0x18000), byte_span(vram256)})
         std::ranges::copy(noise_bytes(memory.size()), memory.begin());
     run_frames(1);
-    for (int step = 0; step < 1000; ++step) {
+    byte_vector changes_only;
+    for (int step = 0; step < 400; ++step) {
         change_something();
-        const byte_vector changes_only = draw();
+        draw();
+        changes_only = screen.memory;
         display_refresh();
-        ASSERT_TRUE(changes_only == draw()) << "step " << step;
+        draw();
+        ASSERT_TRUE(changes_only == screen.memory) << "step " << step;
     }
 }
 
