@@ -140,32 +140,32 @@ struct transfer {
     bool descending;
     int source_bit, destination_bit, length;
 
+    // By how many accesses of so many bits the reads run ahead of the writes.
+    int lag(int bits) const { return (std::max(source_bit - destination_bit, 0) + bits - 1) / bits; }
+
     // The pixel that is so many bits into a run that starts in the word at `offset`.
     int pixel(uint32_t offset, int bits) const {
         return descending ? 8 * offset + 15 - bits : 8 * offset + bits;
     }
 };
 
-// Moves bytes or words as a string instruction would. While the shifter fills, the writes do nothing.
+// Reads until the shifter is full, and then reads and writes in turn.
 template <typename T>
 void run_transfer(const transfer& move, uint32_t from, uint32_t to) {
     constexpr int bits = 8 * sizeof(T);
-    const int lag = move.source_bit / bits - move.destination_bit / bits +
-                    (move.source_bit % bits > move.destination_bit % bits);
     const int writes = (move.destination_bit + move.length + bits - 1) / bits;
     const auto address = [&](uint32_t offset, int index) {
         return mem::plane_b + move.pixel(offset, index * bits) / bits * sizeof(T);
     };
-    int written = 0;
-    for (int read = 0; written < writes; ++read) {
-        const T value = phys_read<T>(address(from, read));
-        phys_write<T>(address(to, written), value);
-        written += written < move.destination_bit / bits || read - written >= lag;
+    const int lag = move.lag(bits);
+    for (int i = -lag; i < writes; ++i) {
+        const T value = phys_read<T>(address(from, i + lag));
+        if (i >= 0) phys_write<T>(address(to, i), value);
     }
 }
 
 TEST_F(video_memory, the_shifter_moves_any_run_of_bits_as_a_plain_copy_does) {
-    constexpr uint32_t from = 16, to = 48, size = 64;
+    constexpr uint32_t to = 48, size = 64;
     const auto bit_of = [](auto& bytes, int pixel) { return bit_is_set(bytes[pixel / 8], 7 - pixel % 8); };
     const byte_vector noise = noise_bytes(plane_count * size);
 
@@ -175,7 +175,10 @@ TEST_F(video_memory, the_shifter_moves_any_run_of_bits_as_a_plain_copy_does) {
             for (unsigned plane = 0; plane < plane_count; ++plane)
                 std::copy_n(&noise[plane * size], size, vram_at(0, plane_addresses[plane]));
             use_egc(0x08F0, move.descending << 12 | variant % 256, length);
-            (bit_is_set(variant, 9) ? run_transfer<uint8_t> : run_transfer<uint16_t>)(move, from, to);
+            // A byte comes out in the half of the word that was read, so that has to be the half written.
+            const bool by_bytes = bit_is_set(variant, 9);
+            const uint32_t from = 16 + (by_bytes ? move.lag(8) : 0);
+            (by_bytes ? run_transfer<uint8_t> : run_transfer<uint16_t>)(move, from, to);
 
             for (unsigned plane = 0; plane < plane_count; ++plane) {
                 byte_vector expected(&noise[plane * size], &noise[plane * size] + size);
