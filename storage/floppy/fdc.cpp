@@ -242,8 +242,8 @@ void sense_interrupt_status() {
 }
 
 struct fdc_command {
-    uint8_t parameter_count = 0;
-    void (*start)() = reject_command;
+    uint8_t parameter_count;
+    void (*start)();
     void (*after_buffer)() = reject_command;  // when the guest has emptied or filled it
 };
 
@@ -251,8 +251,9 @@ struct fdc_command {
 constexpr auto commands = [] {
     constexpr fdc_command read{8, read_data, read_data_continues};
     constexpr fdc_command write{8, write_data, write_data_continues};
-    constexpr fdc_command scan{8};
-    std::array<fdc_command, 32> table{};
+    constexpr fdc_command scan{8, reject_command};
+    std::array<fdc_command, 32> table;
+    table.fill({0, reject_command});
     table[0x02] = read;  // READ DIAGNOSTIC
     table[0x03] = {2, specify};
     table[0x04] = {1, sense_drive_status};

@@ -87,7 +87,6 @@ TEST_F(floppy_controller, failures_end_the_command_with_their_status) {
     EXPECT_EQ(status_of(0x46, 1, 2), 0x0441);
     EXPECT_EQ(status_of(0x45, 1, 0xFF), 0x0441);
     EXPECT_EQ(dmac.channel[2].count, 0xFFFE - 0x8000) << "the longest sector has 32 KB";
-    EXPECT_EQ(status_of(0x11, 1, 3), 0) << "a scan is refused with a single byte";
 
     make_read_only(path);
     EXPECT_EQ(status_of(0x45, 1, 3), 0x0441) << "the host refuses the write";
@@ -95,6 +94,16 @@ TEST_F(floppy_controller, failures_end_the_command_with_their_status) {
     EXPECT_EQ(status_of(0x45, 1, 3), 0x0241);
     EXPECT_THAT(fdc_command({0x04, 1}), ElementsAre(0x79));
     EXPECT_THAT(fdc_command({0x04, 3}), ElementsAre(0x83));
+}
+
+TEST_F(floppy_controller, every_unknown_command_is_refused_with_one_byte_and_no_interrupt) {
+    for (uint8_t code = 0; code < 0x20; ++code) {
+        if ((code >= 0x02 && code <= 0x0A) || code == 0x0C || code == 0x0D || code == 0x0F) continue;
+        const bool is_scan = code == 0x11 || code == 0x19 || code == 0x1D;
+        EXPECT_THAT(is_scan ? fdc_command({code, 1, 0, 0, 1, 3, 8, 0x35, 1}) : fdc_command({code}),
+                    ElementsAre(0x80));
+    }
+    EXPECT_FALSE(event_is_pending(event_id::fdc_interrupt));
 }
 
 TEST_F(floppy_controller, the_640_kb_interface_reads_without_dma_and_can_abandon_a_command) {

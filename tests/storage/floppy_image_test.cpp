@@ -1,5 +1,6 @@
 #include "storage/blank_image.h"
 #include "storage/disk_status.h"
+#include "support/host/file.h"
 #include "tests/storage/storage_test.h"
 
 namespace {
@@ -108,8 +109,8 @@ TEST_F(floppy_images, malformed_images_are_refused) {
 }
 
 TEST_F(floppy_images, a_write_that_the_host_refuses_fails_and_is_not_read_back) {
-    make_read_only(insert(0, "a.d88", d88_image(contents)));
-    make_read_only(insert(1, "a.hdm", contents));
+    const hostfile read_by_another_program[] = {hostfile_open_read(insert(0, "a.d88", d88_image(contents))),
+                                                hostfile_open_read(insert(1, "a.hdm", contents))};
     for (const uint8_t drive : {0, 1}) {
         EXPECT_FALSE(write_sector(drive, {0, 0, 1, 3}, sector));
         EXPECT_EQ(fdd_last_status, disk_status::no_data);

@@ -231,6 +231,15 @@ TEST_P(hostdrive, only_calls_for_this_drive_are_claimed) {
     EXPECT_EQ(call(0x00), unclaimed);
 }
 
+TEST_P(hostdrive, a_running_driver_gives_its_permission_and_gets_its_answer_in_the_flags) {
+    ASSERT_EQ(call_on(get_attributes, R"(\HELLO.TXT)"), 0);
+    phys_write8(frame + 18, open_file);
+    load_guest("storage/hostdrive_call");
+    ASSERT_TRUE(run_until_finished());
+    EXPECT_EQ(guest::ah & (flag_zf | flag_cf), flag_zf);
+    EXPECT_EQ(read(5), "Hello");
+}
+
 TEST_P(hostdrive, nothing_is_renamed_or_deleted_and_without_permission_nothing_is_written) {
     const auto before = all_host_files();
     put_text(sda + dos.second_name, R"(\SUBFOLDE)");
@@ -251,8 +260,8 @@ TEST_P(hostdrive, nothing_is_renamed_or_deleted_and_without_permission_nothing_i
 }
 
 TEST_P(hostdrive, a_write_or_truncation_that_the_host_refuses_is_a_write_fault) {
-    make_read_only(folder.path("root/hello.txt"));
-    ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);
+    ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)", 0), 0);
+    phys_write16(file + 2, 2);  // the host's handle stays one for reading
     EXPECT_EQ(write("x"), 0x1D);
     EXPECT_EQ(write(""), 0x1D);
     EXPECT_EQ(size(), 12u);

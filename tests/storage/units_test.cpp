@@ -65,6 +65,22 @@ TEST_F(units, every_blank_hard_disk_has_its_size_and_boot_sector_and_keeps_what_
     }
 }
 
+TEST_F(units, a_blank_disk_boots_through_either_built_in_rom_and_says_that_it_is_not_formatted) {
+    ASSERT_TRUE(newimg_create_hdi(folder.path("a.hdi"), 0) && newimg_create_hdi(folder.path("b.hdi"), 0) &&
+                newimg_create_vhd(folder.path("a.hdd"), 2));
+    machine_config.ITF_WORK = false;
+    for (const bool is_scsi : {false, true}) {
+        drivemgr_set_hd_name(0, is_scsi ? "" : folder.path("a.hdi"));
+        drivemgr_set_hd_name(1, is_scsi ? "" : folder.path("b.hdi"));
+        drivemgr_set_hd_name(0x20, is_scsi ? folder.path("a.hdd") : "");
+        power_on();
+        run_frames(20);
+        EXPECT_EQ(phys_read8(0x0584), is_scsi ? 0xA0 : 0x80) << "the boot device";
+        EXPECT_EQ(phys_read16(mem::text_codes), 0x3304) << "こ";
+        EXPECT_EQ(phys_read16(mem::text_codes + 160), 0x4705) << "デ";
+    }
+}
+
 TEST_F(units, geometries_that_no_unit_can_have_are_refused) {
     for (const hard_disk_layout layout : {hard_disk_layout{0, 4, 16, 512},
                                           {65536, 4, 16, 512},
