@@ -40,9 +40,9 @@ struct key_pair {
 
 constexpr key_pair named_keys[] = {
     {0x03, key_stop},  // Ctrl+Break
-    {0x08, 0x0E},  // BS
-    {0x09, 0x0F},  // TAB
-    {0x0D, 0x1C},  // RETURN
+    {0x08, 0x0E},      // BS
+    {0x09, 0x0F},      // TAB
+    {0x0D, 0x1C},      // RETURN
     {0x10, key_shift},
     {0x11, key_ctrl},
     {0x12, key_grph},  // Alt
@@ -68,7 +68,7 @@ constexpr key_pair named_keys[] = {
     {0x6C, key_keypad_comma},
     {0x6D, 0x40},  // keypad -
     {0x6E, key_keypad_point},
-    {0x6F, 0x41},  // keypad /
+    {0x6F, 0x41},      // keypad /
     {0x91, key_grph},  // Scroll Lock
     {0x92, key_keypad_equals},
     {0xBA, 0x27},  // :
@@ -90,9 +90,9 @@ constexpr key_pair named_keys[] = {
 
 // What the keypad's keys arrive as without Num Lock.
 constexpr key_pair keypad_navigation_keys[] = {
-    {0x24, key_keypad[7]}, {0x26, key_keypad[8]},     {vk_page_up, key_keypad[9]},
-    {0x25, key_keypad[4]}, {0x27, key_keypad[6]},     {0x23, key_keypad[1]},
-    {0x28, key_keypad[2]}, {vk_page_down, key_keypad[3]}, {0x2D, key_keypad[0]},
+    {0x24, key_keypad[7]},    {0x26, key_keypad[8]},         {vk_page_up, key_keypad[9]},
+    {0x25, key_keypad[4]},    {0x27, key_keypad[6]},         {0x23, key_keypad[1]},
+    {0x28, key_keypad[2]},    {vk_page_down, key_keypad[3]}, {0x2D, key_keypad[0]},
     {0x2E, key_keypad_point},
 };
 

@@ -77,7 +77,7 @@ std::string format_bytes(byte_view bytes) {
 void profile_parse(const profile_key& row, std::string_view text) {
     using enum profile_kind;
     switch (row.kind) {
-    case profile_kind::text: *row.text = sjis_cut(text, row.argument - 1); break;
+    case string: *row.text = sjis_cut(text, row.argument - 1); break;
     case flag: set_bits(row.value[0], bit(row.argument), sjis_equal_nocase(text, "true")); break;
     case bytes: parse_bytes(row.value, text); break;
     case signed_number:
@@ -95,7 +95,7 @@ std::optional<std::string> profile_format(const profile_key& row) {
     using enum profile_kind;
     if (!row.written) return {};
     switch (row.kind) {
-    case text: return *row.text;
+    case string: return *row.text;
     case flag: return bit_is_set(row.value[0], row.argument) ? "true" : "false";
     case bytes: return format_bytes(row.value);
     case signed_number: return std::to_string(load_signed_number(row.value));

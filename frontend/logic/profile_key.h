@@ -18,7 +18,7 @@
 #include "support/path.h"
 
 enum class profile_kind : uint8_t {
-    text,
+    string,
     flag,
     bytes,
     signed_number,
@@ -32,9 +32,9 @@ enum class profile_kind : uint8_t {
 struct profile_key {
     std::string key;
     profile_kind kind;
-    byte_span value{};  // of every kind but text
+    byte_span value{};  // of every kind but a string
     std::string* text = nullptr;
-    size_t argument = 0;          // text: its capacity with the terminator; flag: the bit's number
+    size_t argument = 0;  // string: its capacity with the terminator; flag: the bit's number
     bool written = true;
 
     profile_key read_only() const {
@@ -45,7 +45,7 @@ struct profile_key {
 };
 
 inline profile_key profile_text(std::string key, std::string& text, size_t capacity = path_capacity) {
-    return {std::move(key), profile_kind::text, {}, &text, capacity};
+    return {std::move(key), profile_kind::string, {}, &text, capacity};
 }
 
 inline profile_key profile_bool(std::string key, bool& value) {

@@ -69,7 +69,8 @@ int resize_snap(const resize_steps& steps, per_axis<dragged_side> dragged, rect&
     }
     for (const axis direction : both_axes) {
         interval& side = frame[direction];
-        const interval snapped{side.start, side.start + steps.unit[direction] * scale + steps.frame[direction]};
+        const interval snapped{side.start,
+                               side.start + steps.unit[direction] * scale + steps.frame[direction]};
         side = dragged[direction] == dragged_side::start ? snapped.ending_at(side.end) : snapped;
     }
     return scale;

@@ -1,4 +1,5 @@
-// Where the emulated picture lies on the off-screen surface, and where it goes in the window or on the screen.
+// Where the emulated picture lies on the off-screen surface, and where it goes in the window or on the
+// screen.
 #pragma once
 
 #include <array>

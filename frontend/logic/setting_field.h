@@ -8,7 +8,7 @@
 #include <type_traits>
 
 template <typename T>
-concept setting_value = (std::is_integral_v<T> || std::is_enum_v<T>) && sizeof(T) <= sizeof(uint32_t);
+concept setting_value = (std::is_integral_v<T> || std::is_enum_v<T>)&&sizeof(T) <= sizeof(uint32_t);
 
 class setting_field {
 public:

@@ -18,7 +18,8 @@ attachment attachment_along(axis direction, const rect& frame, const rect& paren
     if (!frame[side].meets(parent[side])) return attachment::none;
     if (frame[direction].end == parent[direction].start) return attachment::before;
     if (frame[direction].start == parent[direction].end) return attachment::after;
-    return frame[side].abuts(parent[side]) ? level_with(frame[direction], parent[direction]) : attachment::none;
+    return frame[side].abuts(parent[side]) ? level_with(frame[direction], parent[direction])
+                                           : attachment::none;
 }
 
 interval attach_interval(interval own, attachment attached, interval parent) {
@@ -83,7 +84,8 @@ bool try_snap(wingroup& group, axis direction, rect& frame) {
     if (group.snap[direction]) return false;
     for (const wingroup_entry& entry : group.entries) {
         const rect& target = entry.window.frame;
-        if (!entry.is_attached() && snap_by(distance_to_window(direction, frame, target), target)) return true;
+        if (!entry.is_attached() && snap_by(distance_to_window(direction, frame, target), target))
+            return true;
     }
     return snap_by(distance_to_work_area(group, direction, frame[direction]), {});
 }

@@ -8,7 +8,8 @@
 #define CMD_FONT 40004
 #define CMD_EXIT 40005
 
-// Drives. Within each kind the units follow one another in pairs.
+// Drives: the first unit of each kind, and the step to the next
+#define CMD_UNIT_STEP 2
 #define CMD_FDD1_OPEN 40006
 #define CMD_FDD1_EJECT 40007
 #define CMD_SASI1_OPEN 40014
