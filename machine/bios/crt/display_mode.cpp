@@ -41,8 +41,6 @@ constexpr uint8_t al_31khz = 0x04;
 constexpr uint8_t bh_unused = 0xCC;
 enum row_count : uint8_t { rows_20, rows_25, rows_30 };  // in bits 0-1 of BH; the area is in bits 4-5
 
-constexpr uint8_t ff2_monochrome_copy = 0x04;
-
 bool is_31khz() {
     return gdc.mode_bits & mode_31khz;
 }
@@ -155,7 +153,8 @@ void crtbios_set_graphics_mode(uint8_t mode) {
     }
 
     if (shown != area::all_480) gdc_display_flags.disp_page = bool(mode & graphics_mode::second_page);
-    set_bits(gdc.mode_ff2, ff2_monochrome_copy, mode & graphics_mode::monochrome);
+    // Monochrome is only noted, in the EGC's bit of the flip-flop; neither picture nor memory access changes.
+    set_bits(gdc.mode_ff2, ff2::egc, mode & graphics_mode::monochrome);
     gdc_display_flags.mode_ff2_copy = gdc.mode_ff2;
     grph_flags |= plane::redraw;
     pccore_screen_update |= update_every_line;

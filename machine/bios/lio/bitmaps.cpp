@@ -43,8 +43,8 @@ uint8_t combine(operation how, uint8_t screen, uint8_t dots) {
     }
 }
 
-// The real library goes over a row once for the foreground and once for the background, unless that would
-// change nothing.
+// A row takes the time of one pass for the foreground and one for the background, but none for a pass that
+// would change nothing.
 int passes(operation how, bool foreground, bool background) {
     if (how <= operation::preset) return 2;
     return how == operation::bit_and ? !foreground + !background : foreground + background;

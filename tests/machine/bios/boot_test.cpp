@@ -159,15 +159,7 @@ TEST_F(boot, a_floppy_that_cannot_boot_leaves_the_1_mb_interface_in_place) {
 }
 
 TEST_F(boot, expansion_roms_are_probed_then_installed_then_started) {
-    // Each entry notes its number and BX at 0:0600h, and then ruins the registers.
-    const byte_vector rom{0,    0,    0,    0,    0,    0,    0,    0,    0, 0x55, 0xAA, 0,  //
-                          0xEB, 0x07, 0,    0xEB, 0x0B, 0,    0xEB, 0x0C, 0,                 // 0Ch, 0Fh, 12h
-                          0xC6, 0x07, 0x40, 0xB0, 0x01, 0xEB, 0x06,   // MOV [BX],40h; MOV AL,1
-                          0xB0, 0x02, 0xEB, 0x02, 0xB0, 0x03,         // MOV AL,2; MOV AL,3
-                          0x8B, 0x3E, 0xFE, 0x05, 0x88, 0xDC,         // MOV DI,[5FEh]; MOV AH,BL
-                          0x89, 0x85, 0x00, 0x06,                     // MOV [DI+600h],AX
-                          0x83, 0x06, 0xFE, 0x05, 0x02,               // ADD WORD [5FEh],2
-                          0x31, 0xDB, 0x31, 0xF6, 0x0E, 0x1F, 0xCB};  // XOR BX,BX; XOR SI,SI; DS = CS; RETF
+    const byte_vector rom = read_file(build_path("guests/bios/expansion_rom.bin"));
     power_on();
     for (const uint32_t address : {0xD1000, 0xDF000}) std::ranges::copy(rom, &machine_memory[address]);
     ASSERT_TRUE(run_until(asks_for_a_disk));

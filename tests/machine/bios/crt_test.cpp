@@ -170,4 +170,15 @@ TEST_F(crt_bios, display_modes_keep_text_and_graphics_in_line) {
     EXPECT_EQ(white_lines(2).second, 479);
 }
 
+TEST_F(crt_bios, the_work_area_follows_the_256_colour_switch) {
+    crt({.ax = 0x4200, .cx = 0xC000});
+    const uint8_t before = phys_read8(0x54D);
+    crt({.ax = 0x4D00, .cx = 0x0100});
+    EXPECT_EQ(gdc.is_256_colours(), is_pc9821);
+    EXPECT_EQ(phys_read8(0x54D), before | bits_if(is_pc9821, 0x80));
+    crt({.ax = 0x4D00, .cx = 0x0000});
+    EXPECT_FALSE(gdc.is_256_colours());
+    EXPECT_EQ(phys_read8(0x54D), before);
+}
+
 }  // namespace
