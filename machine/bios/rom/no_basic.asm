@@ -44,14 +44,6 @@ show:
     hlt
     jmp .stop
 
-; jis CODE...: double-byte characters as text memory holds them.
-%macro jis 1-*
-  %rep %0
-    db (%1 >> 8) - 0x20, %1 & 0xFF
-    %rotate 1
-  %endrep
-%endmacro
-
 ; A message is its place in text memory, its characters, and 0.
     fixed NO_DISK_MESSAGE
 no_disk_message:

@@ -1,19 +1,7 @@
 ; The boot program of a new hard-disk image: says that the disk is not formatted, and halts.
-bits 16
-cpu 186
-org 0
+%include "machine/bios/rom/machine.inc"
 
-CRT_BIOS     equ 0x18
-TEXT_SEGMENT equ 0xA000
-TEXT_ROW     equ 160
-
-; JIS codes, as text memory holds them.
-%macro jis 1-*
-  %rep %0
-    db (%1 >> 8) - 0x20, %1 & 0xFF
-    %rotate 1
-  %endrep
-%endmacro
+CRT_BIOS equ 0x18
 
     jmp short start
     nop
