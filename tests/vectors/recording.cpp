@@ -111,14 +111,22 @@ uint16_t recorded_case::operand_offset() const {
     return sums[rm] + (mod == 0 ? 0 : mod == 1 ? static_cast<int8_t>(byte_after_opcode(1)) : word());
 }
 
-uint32_t recorded_case::operand_address() const {
+unsigned recorded_case::operand_segment() const {
     const unsigned rm = byte_after_opcode() & 7;
     const bool uses_bp = rm == 2 || rm == 3 || (rm == 6 && byte_after_opcode() >= 0x40);
-    unsigned segment = uses_bp ? seg_ss : seg_ds;
+    return segment_or(uses_bp ? seg_ss : seg_ds);
+}
+
+uint32_t recorded_case::operand_address() const {
+    return before.sreg[operand_segment()] * 16 + operand_offset();
+}
+
+unsigned recorded_case::segment_or(unsigned usual) const {
+    unsigned segment = usual;
     for (const uint8_t prefix : prefixes()) {
         if (prefix < 0x40) segment = bit_field(prefix, 3, 2);
     }
-    return before.sreg[segment] * 16 + operand_offset();
+    return segment;
 }
 
 bool recorded_case::faulted(uint8_t vector) const {

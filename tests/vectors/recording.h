@@ -44,7 +44,11 @@ struct recorded_case {
     unsigned reg_field() const { return byte_after_opcode() >> 3 & 7; }
     bool has_register_operand() const { return byte_after_opcode() >= 0xC0; }
     uint16_t operand_offset() const;
+    unsigned operand_segment() const;
     uint32_t operand_address() const;
+
+    // The segment of the last segment prefix, or `usual` without one.
+    unsigned segment_or(unsigned usual) const;
 
     bool is_opcode(std::initializer_list<uint8_t> opcodes) const;
 
