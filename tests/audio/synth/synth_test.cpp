@@ -212,6 +212,30 @@ TEST_F(synth, a_voice_never_leaves_its_loop) {
     }
 }
 
+// The sanitizers are the judge.
+TEST_F(synth, any_patch_that_loads_can_be_played_with_any_messages) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const byte_vector noise = noise_bytes(2000, seed);
+        byte_reader dice(noise);
+        const auto any_size = [&] { return dice.read<uint32_t>() >> (1 + dice.read<uint8_t>() % 31); };
+        open({{.loop_start = any_size() % 500,
+               .loop_end = any_size() % 500,
+               .rate = dice.read<uint16_t>(),
+               .root_frequency = any_size(),
+               .envelope_rates = dice.read<std::array<uint8_t, 6>>(),
+               .envelope_offsets = dice.read<std::array<uint8_t, 6>>(),
+               .tremolo = dice.read<std::array<uint8_t, 3>>(),
+               .vibrato = dice.read<std::array<uint8_t, 3>>(),
+               .modes = dice.read<uint8_t>()}},
+             std::array{"amp=400 keep=env", "strip=tail", "note=100 strip=tail"}[seed % 3]);
+        for (int round = 0; round < 30; ++round) {
+            for (int count = 0; count < 10; ++count)
+                synth_short_message(*instance, dice.read<uint32_t>() & ~0x0E);
+            synth_render(*instance, dice.read<uint8_t>());
+        }
+    }
+}
+
 TEST_F(synth, drums_and_banks_follow_gs) {
     const auto gs = [&](uint8_t block, uint8_t address, uint8_t value) {
         sysex({0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, block, address, value, 0x00, 0xF7});
