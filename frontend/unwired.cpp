@@ -5,12 +5,6 @@
 #include "frontend/windows/utility_windows.h"
 #include "machine/core/host.h"
 
-// ---- ports
-
-comm_port* port_create(port_slot) {
-    return &comm_port_null;
-}
-
 // ---- dialogs
 
 void configure_dialog(HWND) {}
