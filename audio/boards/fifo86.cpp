@@ -288,6 +288,13 @@ bool is_valid(const fifo86_channel& channel) {
 
 }  // namespace
 
+fifo86_format fifo86_current_format() {
+    return {.hz = selected_rate().hz_times_8 / 8,
+            .bits = fifo86.format & format_8_bits ? 8u : 16u,
+            .left = (fifo86.format & format_left) != 0,
+            .right = (fifo86.format & format_right) != 0};
+}
+
 void fifo86_set_rate(unsigned rate) {
     config.rate = rate;
 }

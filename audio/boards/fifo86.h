@@ -52,6 +52,15 @@ struct fifo86_state {
 static_assert(sizeof(fifo86_state) == 65624);  // saved byte for byte
 extern fifo86_state fifo86;
 
+// What the guest has chosen to play.
+struct fifo86_format {
+    unsigned hz;
+    unsigned bits;
+    bool left;
+    bool right;
+};
+fifo86_format fifo86_current_format();
+
 void fifo86_set_rate(unsigned rate);
 void fifo86_set_volume(unsigned volume);
 void fifo86_update();  // applies the rate and the volume
