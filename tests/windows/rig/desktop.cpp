@@ -1,0 +1,128 @@
+#include "tests/windows/rig/desktop.h"
+
+#include "frontend/placement.h"
+#include "support/bmp.h"
+#include "support/files.h"
+
+namespace {
+
+void send_key(WORD key, DWORD flags) {
+    const bool is_extended = key >= VK_PRIOR && key <= VK_DELETE;
+    keybd_event(key, MapVirtualKeyA(key, MAPVK_VK_TO_VSC), flags | (is_extended ? KEYEVENTF_EXTENDEDKEY : 0),
+                0);
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND find_window(const std::string& caption) {
+    HWND window = nullptr;
+    do {
+        window = FindWindowExA(nullptr, window, nullptr, caption.c_str());
+    } while (window && !IsWindowVisible(window));
+    return window;
+}
+
+HWND await_window(const std::string& caption) {
+    HWND window = nullptr;
+    return eventually([&] { return (window = find_window(caption)) != nullptr; }) ? window : nullptr;
+}
+
+std::string window_text(HWND window) {
+    char text[4096] = "";
+    SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+rect frame_of(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return rect_of(frame);
+}
+
+rect client_of(HWND window) {
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    GetWindowInfo(window, &info);
+    return rect_of(info.rcClient);
+}
+
+bool close_dialog(HWND dialog, int button) {
+    return dialog && PostMessageA(dialog, WM_COMMAND, button, 0) &&
+           eventually([&] { return !IsWindow(dialog); });
+}
+
+uint32_t screenshot::at(point where) const {
+    if (where.x < 0 || where.x >= size.x || where.y < 0 || where.y >= size.y) return UINT32_MAX;
+    return pixels[where.y * size.x + where.x] & 0xFFFFFF;
+}
+
+void screenshot::save(const std::string& bmp_path) const {
+    const bmp_info info = bmp_info_header(size.x, -size.y, 32);
+    byte_vector file;
+    append_le<bmp_file>(file, bmp_file_header(info));
+    append_le<bmp_info>(file, info);
+    for (const uint32_t pixel : pixels) append_le<uint32_t>(file, pixel);
+    (void)hostfile_save(bmp_path, file);
+}
+
+screenshot capture(const rect& screen_area) {
+    const extent size = size_of(screen_area);
+    screenshot shot{size, std::vector<uint32_t>(size.x * size.y)};
+    const HDC screen = GetDC(nullptr);
+    const memory_dc copy(CreateCompatibleDC(screen));
+    const bmp_info info = bmp_info_header(size.x, -size.y, 32);
+    void* bits = nullptr;
+    const gdi_object<HBITMAP> bitmap(CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&info),
+                                                      DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap) {
+        const gdi_selection selected(copy.get(), bitmap.get());
+        BitBlt(copy.get(), 0, 0, size.x, size.y, screen, screen_area.x.start, screen_area.y.start, SRCCOPY);
+        std::copy_n(static_cast<const uint32_t*>(bits), shot.pixels.size(), shot.pixels.begin());
+    }
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+void key_down(WORD key) {
+    send_key(key, 0);
+}
+
+void key_up(WORD key) {
+    send_key(key, KEYEVENTF_KEYUP);
+}
+
+void type_keys(std::initializer_list<WORD> keys) {
+    for (const WORD key : keys) {
+        key_down(key);
+        key_up(key);
+    }
+}
+
+void mouse_event_at(point where, DWORD buttons) {
+    SetCursorPos(where.x, where.y);
+    mouse_buttons(MOUSEEVENTF_MOVE | buttons);
+}
+
+void mouse_buttons(DWORD buttons) {
+    mouse_event(buttons, 0, 0, 0, 0);
+}
+
+void click_at(point where) {
+    mouse_event_at(where, MOUSEEVENTF_LEFTDOWN);
+    mouse_buttons(MOUSEEVENTF_LEFTUP);
+}
+
+point cursor_position() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return {cursor.x, cursor.y};
+}

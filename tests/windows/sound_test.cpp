@@ -1,0 +1,51 @@
+// What comes out of the sound server.
+#include <cstdlib>
+
+#include "tests/windows/rig/program_test.h"
+
+namespace {
+
+constexpr size_t recording_rate = 44100;
+
+struct steady_tone {
+    size_t samples = 0;
+    size_t periods = 0;
+};
+
+// The longest stretch in which every period of the wave has about the length of one at `hertz`.
+steady_tone longest_tone(byte_view recording, size_t hertz) {
+    constexpr int threshold = 300;
+    steady_tone longest;
+    steady_tone current;
+    bool high = false;
+    size_t length = 0;
+    for (byte_reader samples(recording); samples.left() >= sizeof(int16_t); ++length) {
+        const int16_t sample = samples.read<int16_t>();
+        const bool was_high = high;
+        high = sample > (high ? -threshold : threshold);
+        if (was_high || !high) continue;
+        const bool in_tune = std::abs(static_cast<int>(length - recording_rate / hertz)) <= 3;
+        current = in_tune ? steady_tone{current.samples + length, current.periods + 1} : steady_tone{};
+        if (current.samples > longest.samples) longest = current;
+        length = 0;
+    }
+    return longest;
+}
+
+}  // namespace
+
+using sound = program_test;
+INSTANTIATE_TEST_SUITE_P(, sound, both_programs, program_label);
+
+TEST_P(sound, with_sound_the_beep_has_its_pitch_and_no_gaps) {
+    ASSERT_TRUE(boot_panel("Seek_Snd=false"));
+    type_keys({'B'});
+
+    // Eight halves of the buffer.
+    steady_tone tone;
+    ASSERT_TRUE(eventually([&] {
+        tone = longest_tone(read_file(std::getenv("VKZ_RECORDING")), 1000);
+        return tone.samples >= 2 * recording_rate;
+    })) << tone.samples;
+    EXPECT_NEAR(1.0 * recording_rate * tone.periods / tone.samples, 1000, 5);
+}
