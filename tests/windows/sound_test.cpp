@@ -32,6 +32,16 @@ steady_tone longest_tone(byte_view recording, size_t hertz) {
     return longest;
 }
 
+// For two seconds: eight halves of the buffer.
+void expect_steady_tone(size_t hertz) {
+    steady_tone tone;
+    ASSERT_TRUE(eventually([&] {
+        tone = longest_tone(read_file(std::getenv("VKZ_RECORDING")), hertz);
+        return tone.samples >= 2 * recording_rate;
+    })) << tone.samples;
+    EXPECT_NEAR(1.0 * recording_rate * tone.periods / tone.samples, hertz, hertz / 200.0);
+}
+
 }  // namespace
 
 using sound = program_test;
@@ -40,12 +50,12 @@ INSTANTIATE_TEST_SUITE_P(, sound, both_programs, program_label);
 TEST_P(sound, with_sound_the_beep_has_its_pitch_and_no_gaps) {
     ASSERT_TRUE(boot_panel("Seek_Snd=false"));
     type_keys({'B'});
+    expect_steady_tone(1000);
+}
 
-    // Eight halves of the buffer.
-    steady_tone tone;
-    ASSERT_TRUE(eventually([&] {
-        tone = longest_tone(read_file(std::getenv("VKZ_RECORDING")), 1000);
-        return tone.samples >= 2 * recording_rate;
-    })) << tone.samples;
-    EXPECT_NEAR(1.0 * recording_rate * tone.periods / tone.samples, 1000, 5);
+TEST_P(sound, with_sound_an_fm_note_has_its_pitch_and_no_gaps) {
+    write_profile("Seek_Snd=false");
+    write_boot_disk("sound/fm_note");
+    ASSERT_TRUE(start("a.d88"));
+    expect_steady_tone(441);
 }
