@@ -61,7 +61,6 @@ void mousecap_step() {
     POINT cursor;
     if (reasons.any() || !GetCursorPos(&cursor)) return;
     const point centre = window_centre();
-    if (centre == point{cursor.x, cursor.y}) return;
     sample.dx += (cursor.x - centre.x) / 2;
     sample.dy += (cursor.y - centre.y) / 2;
     SetCursorPos(centre.x, centre.y);

@@ -26,15 +26,19 @@ TEST_P(input, the_captured_mouse_moves_the_guests_and_lets_go_of_its_buttons) {
     ASSERT_TRUE(boot_panel());
     const rect frame = frame_of(window);
     const point centre{(frame.x.start + frame.x.end) / 2, (frame.y.start + frame.y.end) / 2};
-    mouse_event_at({centre.x + 50, centre.y + 50});
 
-    type_keys({VK_F12});
+    type_keys({VK_F12, 'A'});
+    ASSERT_TRUE(await_panel([](const panel_readings& now) { return now.keys.size() == 2; }));
     ASSERT_EQ(settled(cursor_position, centre), centre);
-    mouse_event_at({centre.x + 41, centre.y - 20});
-    EXPECT_TRUE(await_panel([](const panel_readings& now) {
-        return now.mouse == point{20, -10};
-    })) << panel.mouse.x
-        << ", " << panel.mouse.y;
+
+    // Wine loses a motion that comes just as the cursor is put back, so this may take several tries.
+    const auto move_and_measure = [&] {
+        const panel_readings before = panel;
+        move_real_mouse({41, -20});
+        (void)await_panel([&](const panel_readings& now) { return now.frames > before.frames + 50; });
+        return point{panel.mouse.x - before.mouse.x, panel.mouse.y - before.mouse.y};
+    };
+    EXPECT_EQ(settled(move_and_measure, point{20, -10}), (point{20, -10}));
 
     mouse_buttons(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(await_panel([](const panel_readings& now) { return now.mouse_buttons == left_down; }));

@@ -14,17 +14,19 @@ constexpr corner_colours upright{blue, red, green, white};
 constexpr corner_colours turned_left{red, white, blue, green};
 constexpr corner_colours turned_right{green, blue, white, red};
 
+constexpr int unscaled_side = 16;
+
 // Describes the first pixel in or around the corner squares of `picture` that is wrong. Everything else near
-// them, a pixel of border included, is black.
-std::string corner_fault(const screenshot& shot, const rect& picture, int side,
-                         const corner_colours& colours) {
+// them, a pixel of border included, is black. How a stretched square's inner edges are rounded is the host's
+// affair.
+std::string corner_fault(const screenshot& shot, const rect& picture, int side, const corner_colours& colours) {
+    const auto is_rounded = [&](int inward) { return side != unscaled_side && inward >= side - 1; };
     for (unsigned corner = 0; corner < colours.size(); ++corner) {
-        const point origin{corner & 1 ? picture.x.end - side : picture.x.start,
-                           corner & 2 ? picture.y.end - side : picture.y.start};
         for (int y = -1; y <= side; ++y) {
             for (int x = -1; x <= side; ++x) {
-                const point where{origin.x + x, origin.y + y};
-                if (where.x < 0 || where.x >= shot.size.x) continue;
+                const point where{corner & 1 ? picture.x.end - 1 - x : picture.x.start + x,
+                                  corner & 2 ? picture.y.end - 1 - y : picture.y.start + y};
+                if (where.x < 0 || where.x >= shot.size.x || is_rounded(x) || is_rounded(y)) continue;
                 const bool inside = x >= 0 && x < side && y >= 0 && y < side;
                 // The top bits only, which a 16-bit screen keeps.
                 if ((shot.at(where) ^ (inside ? colours[corner] : 0)) & 0xFFF8F8F8)

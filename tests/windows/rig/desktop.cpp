@@ -3,6 +3,7 @@
 #include "frontend/placement.h"
 #include "support/bmp.h"
 #include "support/files.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds pat
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        Sleep(20);
+        Sleep(50);
     }
     return true;
 }
@@ -125,4 +126,8 @@ point cursor_position() {
     POINT cursor{};
     GetCursorPos(&cursor);
     return {cursor.x, cursor.y};
+}
+
+void move_real_mouse(point distance) {
+    WinExec(str_format("Z:/usr/bin/xdotool. mousemove_relative -- %d %d", distance.x, distance.y).c_str(), SW_HIDE);
 }

@@ -54,3 +54,6 @@ void mouse_event_at(point where, DWORD buttons = 0);  // MOUSEEVENTF_LEFTDOWN an
 void mouse_buttons(DWORD buttons);
 void click_at(point where);
 point cursor_position();
+
+// Moves the X server's pointer, which works while a program confines the cursor too.
+void move_real_mouse(point distance);

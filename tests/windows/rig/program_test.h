@@ -25,6 +25,10 @@ inline constexpr program_under_test pc9821_program{"vkz1x64", "Veskamorenta 21 x
 inline constexpr program_under_test pc9801_program{"vkzx64", "Veskamorenta II x64", "VeskamorentaII"};
 inline const auto both_programs = testing::Values(pc9821_program, pc9801_program);
 
+inline void PrintTo(const program_under_test& program, std::ostream* out) {
+    *out << program.name;
+}
+
 inline std::string program_label(const testing::TestParamInfo<program_under_test>& info) {
     return info.param.name;
 }
