@@ -2,7 +2,6 @@
 #include "frontend/debug/debug_view.h"
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/sstp/sstp.h"
-#include "frontend/windows/utility_windows.h"
 #include "machine/core/host.h"
 
 // ---- dialogs
@@ -23,63 +22,6 @@ void s98_log_command(HWND) {}
 // ---- about
 
 void about_dialog(HWND) {}
-
-// ---- tool window
-
-void toolwin_register() {}
-void toolwin_open() {}
-void toolwin_destroy() {}
-HWND toolwin_get() {
-    return nullptr;
-}
-void toolwin_lamps_frame(unsigned) {}
-void toolwin_read_profile() {}
-void toolwin_write_profile() {}
-void toolwin_fdd_history_add(unsigned, std::string_view) {}
-void toolwin_fdd_lamp(unsigned) {}
-void toolwin_hdd_lamp() {}
-
-// ---- key display
-
-void kdispwin_register() {}
-void kdispwin_open() {}
-void kdispwin_destroy() {}
-HWND kdispwin_get() {
-    return nullptr;
-}
-void kdispwin_update(unsigned) {}
-void kdispwin_read_profile() {}
-void kdispwin_write_profile() {}
-void keyview_set_layout(soundboard_type) {}
-void keyview_fm_keyon(unsigned, uint8_t) {}
-void keyview_psg_mixer(unsigned) {}
-void keyview_psg_volume(unsigned, unsigned) {}
-void keyview_midi(uint8_t, uint8_t, uint8_t) {}
-
-// ---- soft keyboard
-
-void skbdwin_register() {}
-void skbdwin_open() {}
-void skbdwin_destroy() {}
-HWND skbdwin_get() {
-    return nullptr;
-}
-void skbdwin_update(unsigned) {}
-void skbdwin_read_profile() {}
-void skbdwin_write_profile() {}
-void softkey_set_lamps(uint8_t) {}
-
-// ---- memory map
-
-void mdbgwin_register() {}
-void mdbgwin_open() {}
-void mdbgwin_destroy() {}
-HWND mdbgwin_get() {
-    return nullptr;
-}
-void mdbgwin_update(unsigned) {}
-void mdbgwin_read_profile() {}
-void mdbgwin_write_profile() {}
 
 // ---- debug views
 

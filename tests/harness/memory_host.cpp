@@ -70,14 +70,10 @@ void softkey_set_lamps(uint8_t lamps) {
     host.key_lamps = lamps;
 }
 
-// This host has no tool window, key display or title bar.
+// This host has no tool window or title bar. Its key display is the front end's, closed unless a test opens
+// it.
 void toolwin_fdd_lamp(unsigned) {}
 void toolwin_hdd_lamp() {}
-void keyview_set_layout(soundboard_type) {}
-void keyview_fm_keyon(unsigned, uint8_t) {}
-void keyview_psg_mixer(unsigned) {}
-void keyview_psg_volume(unsigned, unsigned) {}
-void keyview_midi(uint8_t, uint8_t, uint8_t) {}
 void titlebar_update(unsigned) {}
 void titlebar_reset_rate() {}
 

@@ -1,0 +1,152 @@
+// The tool window, the key display, the soft keyboard and the memory map in the real programs.
+#include "frontend/resources/utility_menus.h"
+#include "frontend/windows/logic/toolwin_skin.h"
+#include "support/bmp.h"
+#include "tests/windows/rig/program_test.h"
+
+namespace {
+
+// Each out of the way of the main window.
+const std::string places =
+    "\nWindposX=0\nWindposY=0\n"
+    "[Key Display]\nWindposX=700\nWindposY=0\n"
+    "[Soft Keyboard]\nWindposX=700\nWindposY=300\n"
+    "[Memory Map]\nWindposX=700\nWindposY=450\n"
+    "[VKZ tool]\nWindposX=100\nWindposY=600\n";
+
+point inside(HWND window, point where) {
+    return origin_of(rect_moved(client_of(window), where));
+}
+
+bool comes_to_show(HWND window, point where, uint32_t colour) {
+    return eventually([&] { return capture(client_of(window)).at(where) == colour; });
+}
+
+bool comes_to_measure(HWND window, extent size) {
+    return eventually([&] { return size_of(client_of(window)) == size; });
+}
+
+HWND control_in(HWND tool, toolwin_slot slot) {
+    return GetDlgItem(tool, IDC_TOOL_FIRST + static_cast<int>(slot));
+}
+
+byte_vector grey_bitmap(extent size, uint8_t level) {
+    const bmp_info info = bmp_info_header(size.x, size.y, 24);
+    byte_vector file;
+    append_le<bmp_file>(file, bmp_file_header(info));
+    append_le<bmp_info>(file, info);
+    append_bytes(file, byte_vector(bmp_image_size(info), level));
+    return file;
+}
+
+class utilities : public program_test {
+protected:
+    std::string stored(const char* section, const char* key) const {
+        char text[MAX_PATH] = "";
+        GetPrivateProfileStringA(section, key, "(absent)", text, sizeof(text), own_file("ini").c_str());
+        return text;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, utilities, both_programs, program_label);
+
+}  // namespace
+
+TEST_P(utilities, the_soft_keyboard_types_and_lets_go_outside_its_window) {
+    ASSERT_TRUE(boot_panel(places));
+    system_command(CMD_SOFT_KEYBOARD);
+    const HWND keyboard = await_window("Soft Keyboard");
+    ASSERT_TRUE(comes_to_show(keyboard, {6, 0}, 0x3A3F3A));
+
+    std::vector<int> expected = panel.keys;
+    const auto guest_gets = [&](int code) {
+        expected.push_back(code);
+        return await_panel([&](const panel_readings& now) { return now.keys == expected; });
+    };
+    mouse_event_at(inside(keyboard, {35, 54}), MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(guest_gets(0x1D));
+    mouse_event_at({1200, 900}, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(guest_gets(0x9D));
+
+    click_at(inside(keyboard, {20, 54}));
+    EXPECT_TRUE(guest_gets(0x71));
+    EXPECT_TRUE(comes_to_show(keyboard, {6, 0}, 0x20F040));
+}
+
+TEST_P(utilities, the_key_display_fits_its_mode_and_remembers_it) {
+    ASSERT_TRUE(boot_panel("keydispl=true\nSNDboard=2" + places));
+    const HWND display = await_window("Key Display");
+    EXPECT_TRUE(comes_to_measure(display, {301, 85}));
+    PostMessageA(display, WM_COMMAND, CMD_KEYS_OF_MIDI, 0);
+    EXPECT_TRUE(comes_to_measure(display, {301, 225}));
+    EXPECT_TRUE(comes_to_show(display, {1, 223}, 0xFFFFFF));
+
+    SendMessageA(display, WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(size_of(frame_of(display)), (extent{301, 225}));
+    SendMessageA(display, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(exit_program());
+    EXPECT_EQ(profile_value("keydispl"), "false");
+    EXPECT_EQ(stored("Key Display", "keydmode"), "128");
+    EXPECT_EQ(stored("Key Display", "windtype"), "true");
+    EXPECT_EQ(stored("Key Display", "WindposX"), "700");
+}
+
+TEST_P(utilities, only_the_pc9821_has_a_memory_map) {
+    ASSERT_TRUE(boot_panel(places));
+    system_command(CMD_MEMORY_MAP);
+    system_command(CMD_SOFT_KEYBOARD);
+    ASSERT_TRUE(await_window("Soft Keyboard"));
+    const HWND map = find_window("Memory Map");
+    ASSERT_EQ(map != nullptr, GetParam().name == std::string(pc9821_program.name));
+    EXPECT_TRUE(!map || comes_to_show(map, {8, 0}, 0xFFAA00));
+}
+
+TEST_P(utilities, the_tool_window_inserts_from_its_history_and_ejects) {
+    write_boot_disk("windows/panel");
+    write_profile("toolwind=true" + places + "FD1NAME0=" + folder.path("b.d88") +
+                  "\nFD1NAME1=" + folder.path("a.d88"));
+    ASSERT_TRUE(start());
+    const HWND tool = await_window("VKZ tool");
+    ASSERT_TRUE(comes_to_show(tool, {95, 20}, 0x600000));
+    const auto title_names_the_disk = [&] { return window_text(window).find("a.d88") != std::string::npos; };
+
+    const HWND list = control_in(tool, slot_fd1_list);
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_TRUE(eventually(title_names_the_disk));
+    EXPECT_EQ(window_text(list), "a.d88");
+
+    // Booting lights the lamp for a third of a second, which a busy host may miss.
+    EXPECT_TRUE(eventually([&] {
+        SendMessageA(tool, WM_COMMAND, CMD_RESET, 0);
+        return eventually(
+            [&] {
+                return capture(client_of(tool)).at({95, 20}) == 0xFF0000;
+            },
+            std::chrono::seconds(3));
+    }));
+    EXPECT_TRUE(await_panel());
+    EXPECT_TRUE(comes_to_show(tool, {95, 20}, 0x600000));
+
+    click_at(inside(tool, {385, 15}));
+    EXPECT_FALSE(settled(title_names_the_disk, false));
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+TEST_P(utilities, a_skin_brings_its_bitmap_and_only_the_controls_that_it_places) {
+    folder.write("skin.bmp", grey_bitmap({120, 40}, 0x66));
+    folder.write("skin.ini", "[ToolWindow]\nMAIN=skin.bmp\nPOWERBTN=10,10,30,20,1\nRESETBTN=50,10,30,20,2\n");
+    ASSERT_TRUE(
+        boot_panel("toolwind=true" + places + "SkinMRU0=other.ini\nSkinMRU1=" + folder.path("skin.ini")));
+    const HWND tool = await_window("VKZ tool");
+    EXPECT_EQ(size_of(client_of(tool)), (extent{410, 52}));
+
+    SendMessageA(tool, WM_SYSCOMMAND, CMD_SKIN_RECENT + 1, 0);
+    EXPECT_EQ(size_of(client_of(tool)), (extent{120, 40}));
+    EXPECT_TRUE(comes_to_show(tool, {20, 20}, 0x666666));
+    EXPECT_FALSE(control_in(tool, slot_fd1_list));
+    EXPECT_FALSE(control_in(tool, slot_reset));
+
+    click_at(inside(tool, {20, 20}));
+    ASSERT_EQ(program->await_exit(), 0u);
+    EXPECT_EQ(stored("VKZ tool", "SkinFile"), folder.path("skin.ini"));
+    EXPECT_EQ(stored("VKZ tool", "SkinMRU1"), "other.ini");
+}
