@@ -1,0 +1,71 @@
+// Any code, in every mode of each processor. Code of that sort soon loses its way, so an input holds many
+// short pieces, and a launcher in tests/guests/fuzz/ starts each afresh.
+#include "cpu/cpu.h"
+#include "machine/core/memory.h"
+#include "machine/system/pccore.h"
+#include "tests/fuzz/hostile_guest.h"
+
+namespace {
+
+// As in launcher.inc.
+constexpr uint32_t plan_address = guest_address + 0x7F00;
+constexpr uint32_t code_address = guest_address + 0x8000;
+constexpr unsigned plan_size = 24;  // in double words
+
+enum launcher : uint8_t { whole_program, real_mode, protected_mode };
+
+byte_vector guest_program(std::string_view name) {
+    return read_file(build_path("guests/" + std::string(name) + ".bin"));
+}
+
+void run_piece(fuzz_input& input) {
+    static const byte_vector real_launcher = guest_program("fuzz/real_mode");
+    static const byte_vector protected_launcher =
+        guest_program(is_pc9821 ? "fuzz/protected_ia32" : "fuzz/protected_286");
+
+    cpu_reset_keep_clock();
+    const launcher chosen = input.one_of({whole_program, real_mode, protected_mode, protected_mode});
+    if (chosen == whole_program) {
+        test_machine::load_code(input.bytes(input.word()));
+    } else {
+        test_machine::load_code(chosen == real_mode ? real_launcher : protected_launcher);
+        phys_write32(plan_address, input.byte());
+        for (unsigned index = 1; index < plan_size; ++index)
+            phys_write32(plan_address + 4 * index, input.number());
+        byte_vector code(256, 0xF4);  // HLT
+        std::ranges::copy(input.bytes(input.byte() % 64), code.begin());
+        phys_write_block(code_address, code);
+    }
+    pccore_run_frame(false);
+}
+
+void run(fuzz_input& input) {
+    start_chosen_machine(input);
+    repeat(input, 16, run_piece);
+    require_sound_machine();
+}
+
+// Noise, and the programs that test the processor, which know their way into its corners.
+seed_list seeds() {
+    seed_list all = seeds_for_kinds(4, 1500);
+    const auto add = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const byte_vector program = guest_program(name);
+            byte_vector& seed = all.emplace_back(machine_choices_size + sizeof(whole_program));
+            append_le<uint16_t>(seed, program.size());
+            append_bytes(seed, program);
+        }
+    };
+    if constexpr (is_pc9821) {
+        add({"ia32/big_real_mode", "ia32/call_gate", "ia32/monitor", "ia32/paging", "ia32/segments",
+             "ia32/single_step", "ia32/tasks"});
+    } else {
+        add({"i286/extended_memory", "i286/identify", "i286/interrupted_copy", "i286/trace"});
+    }
+    add({"bios/picture", "midi/mpu_track", "sound/fifo_stream"});
+    return all;
+}
+
+const fuzz_subject subject("code", run, seeds);
+
+}  // namespace
