@@ -63,10 +63,6 @@ void sjis_copy(std::span<char> field, std::string_view text) {
     *std::ranges::copy(sjis_cut(text, field.size() - 1), field.begin()).out = '\0';
 }
 
-void sjis_append(std::span<char> field, std::string_view text) {
-    sjis_copy(field.subspan(str_field(field).size()), text);
-}
-
 uint16_t jis_to_sjis(uint16_t code) {
     const unsigned row = bit_field(code, 8, 7);
     const unsigned cell = bit_field(code, 0, 7);

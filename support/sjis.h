@@ -30,9 +30,8 @@ size_t sjis_find_last_char(std::string_view text, std::string_view characters);
 // The whole characters of `text` that fit into `max_bytes`.
 std::string_view sjis_cut(std::string_view text, size_t max_bytes);
 
-// Bounded copy and append for character fields. The result is always terminated.
+// Bounded copy into a character field. The result is always terminated.
 void sjis_copy(std::span<char> field, std::string_view text);
-void sjis_append(std::span<char> field, std::string_view text);
 
 // The Shift-JIS code of a JIS X 0208 code (row in the high byte, cell in the low).
 uint16_t jis_to_sjis(uint16_t code);

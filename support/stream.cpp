@@ -65,14 +65,3 @@ std::optional<uint32_t> stream_attributes(std::string_view path) {
     if (!stream_open_read(path)) return {};
     return file_attribute::archive | file_attribute::read_only;
 }
-
-std::optional<byte_vector> stream_load(std::string_view path, size_t max_size) {
-    std::optional<stream> opened = stream_open_read(path);
-    if (!opened) return {};
-    const uint64_t size = stream_seek(*opened, 0, seek_from::end);
-    if (size > max_size) return {};
-    stream_seek(*opened, 0, seek_from::begin);
-    byte_vector contents(size);
-    contents.resize(stream_read(*opened, contents));
-    return contents;
-}

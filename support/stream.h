@@ -29,6 +29,3 @@ int64_t stream_seek(stream& in, int64_t offset, seek_from origin);
 
 // file_attribute bits; nothing when there is no such file or member.
 std::optional<uint32_t> stream_attributes(std::string_view path);
-
-// The whole file or member; nothing when it is missing or longer than `max_size`.
-std::optional<byte_vector> stream_load(std::string_view path, size_t max_size);

@@ -21,8 +21,8 @@ struct pit_counter {
     uint16_t count;  // as loaded
     uint16_t latched_count;
 
-    bool is_periodic() const { return (control & 0x0C) == 0x04; }        // modes 2 and 3
-    bool is_one_shot() const { return (control & 0x0C) == 0x00; }        // modes 0 and 1
+    bool is_periodic() const { return control & 0x04; }            // modes 2 and 3, also written as 6 and 7
+    bool is_one_shot() const { return (control & 0x0C) == 0x00; }  // modes 0 and 1
     bool is_gate_triggered() const { return (control & 0x06) == 0x02; }  // modes 1 and 5
 };
 

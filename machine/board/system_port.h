@@ -11,9 +11,7 @@
 #include <cstdint>
 
 inline constexpr uint8_t sysport_c_beep_off = 0x08;
-inline constexpr uint8_t sysport_c_shut1 = 0x20;  // these two tell the BIOS why the processor was reset
-inline constexpr uint8_t sysport_c_shut0 = 0x80;
-// Bits 0 and 2 enable the RS-232C interrupts (uart.h).
+// Bits 0 and 2 enable the RS-232C interrupts (uart.h); 5 and 7 tell the BIOS why the processor was reset.
 
 extern uint8_t sysport_c;  // saved
 

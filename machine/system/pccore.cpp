@@ -48,15 +48,17 @@ void clear_guest_memory() {
 }
 
 void reset_processor() {
+    constexpr uint16_t every_block = 0xFFFF;
     cpu_power_on_reset();
     extmem_alloc(pccore_config.extmem_mb * megabyte);
     cpu_type = bits_if(dip::v30_processor.is_off(), cpu_type_v30);
-    if (pccore_config.is_epson()) ram_write_mask = 0xFFFF;
+    if (pccore_config.is_epson()) ram_write_mask = every_block;
 }
 
 // The disks that are there decide which adapters the machine has.
 void fit_hard_disks() {
-    if (!dip::internal_hard_disk.is_off()) sxsi_set_device(2, sxsi_device::none);
+    constexpr uint8_t third_ide_unit = 2;
+    if (!dip::internal_hard_disk.is_off()) sxsi_set_device(third_ide_unit, sxsi_device::none);
     drivemgr_attach_hds();
     uint8_t& interfaces = pccore_config.disk_interfaces;
     if (sxsi_only_sasi_disks()) copy_bits(interfaces, interface_sasi | interface_ide, interface_sasi);
@@ -77,9 +79,9 @@ void run_until_frame_ends() {
 void pccore_startup() {
     cpu_init_tables();
     display_startup();
+    sxsi_table_init();
     fontrom_init_semigraphics();
     fontrom_load(machine_config.fontfile, true);
-    sxsi_table_init();
     fdd_table_reset();
     pccore_sound_setup();
 }

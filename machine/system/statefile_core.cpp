@@ -34,7 +34,14 @@ int load_pieces(statefile_handle& section, const piece_list& pieces) {
 
 }  // namespace
 
-// The processor's record holds the clock, by which the mixer keeps time.
+// The processor's record holds the clock, by which the mixer keeps time. The file has no place for the part
+// of a sample that is under way, so the saving machine drops it as the loading one will: both go on alike.
+int statefile_save_processor(statefile_handle& section) {
+    mix_restart_clock();
+    statefile_write(section, bytes_of(cpu_state));
+    return statefile_ok;
+}
+
 int statefile_load_processor(statefile_handle& section) {
     const int result = statefile_read(section, bytes_of(cpu_state));
     mix_restart_clock();

@@ -4,6 +4,7 @@
 #include "machine/core/comm_port.h"
 #include "machine/core/statefile_io.h"
 
+int statefile_save_processor(statefile_handle& section);
 int statefile_load_processor(statefile_handle& section);
 
 // Main memory and the second graphics page.

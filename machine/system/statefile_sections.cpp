@@ -53,7 +53,7 @@ std::span<const statefile_section_entry> statefile_sections() {
     static const statefile_section_entry sections[] = {
         {"PCCORE", bytes_of(pccore_config), pccore_config_is_valid},
         {"CPU286", bytes_of(cpu_state), [] { return cpu_state_is_valid() && event_clocks_are_valid(); },
-         nullptr, statefile_load_processor},
+         statefile_save_processor, statefile_load_processor},
         {"MEMORY", {}, nullptr, statefile_save_memory, statefile_load_memory, statefile_check_memory},
         {"EXTMEM", {}, nullptr, statefile_save_extmem, statefile_load_extmem},
         {"VRAMEX", is_pc9821 ? vram256 : byte_span{}},

@@ -77,8 +77,8 @@ constexpr struct tagged_dma_device {
 } tagged_dma_devices[] = {
     {dma_device::none, {tag("dodm"), tag("didm"), tag("dedm")}},
     {dma_device::codec, {tag("dodm"), tag("didm"), tag("decs")}},
-    {dma_device::floppy_1m, {tag("dofd"), tag("difd"), tag("defd")}},
-    {dma_device::sasi, {tag("dosa"), tag("disa"), tag("desa")}},
+    {dma_device::floppy_1m, {tag("difd"), tag("dofd"), tag("defd")}},
+    {dma_device::sasi, {tag("disa"), tag("dosa"), tag("desa")}},
 };
 
 // What takes the place of a routine's 64-bit pointer.

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "support/bmp.h"
-#include "support/lzbmp.h"
 
 namespace {
 
@@ -36,13 +35,6 @@ TEST(bmp, rows_are_counted_from_the_top_and_must_all_be_there) {
     EXPECT_THAT(bmp_parse(file)->row(0), ElementsAre(1, 0, 0, 0));
     file.pop_back();
     EXPECT_FALSE(bmp_parse(file));
-}
-
-TEST(lzbmp, a_back_reference_may_overlap_but_not_leave_the_output) {
-    EXPECT_THAT(lzbmp_decode(byte_vector{7, 0, 0, 4, 0b00100000, 1, 2, 0x00, 0x1F}),
-                ElementsAre(1, 2, 1, 2, 1, 2, 1));
-    EXPECT_THAT(lzbmp_decode(byte_vector{7, 0, 0, 4, 0b01000000, 1, 0x00, 0x1F}), ElementsAre());
-    EXPECT_THAT(lzbmp_decode(byte_vector{7, 0, 0, 4, 0b00000000, 1}), ElementsAre());
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ TEST(sjis, bounded_copies_never_split_a_character) {
     EXPECT_EQ(str_field(small), "A");
 
     std::array<char, 6> field{};
-    sjis_append(field, "\x88\x9F");  // both bytes could lead
-    sjis_append(field, "\x88\x9F\x88\x9F");
+    sjis_copy(field, "\x88\x9F\x88\x9F\x88\x9F");  // both bytes could lead
     EXPECT_EQ(str_field(field), "\x88\x9F\x88\x9F");
 }
 

@@ -15,6 +15,10 @@ byte_vector read_at(stream& from, int64_t offset, seek_from origin, size_t count
     return bytes;
 }
 
+byte_vector read_all(stream& from) {
+    return read_at(from, 0, seek_from::begin, 2 * original.size());
+}
+
 byte_vector slice(size_t offset, size_t count) {
     return {original.begin() + offset, original.begin() + offset + count};
 }
@@ -23,10 +27,10 @@ TEST(zip, members_read_and_seek_like_files) {
     for (const std::string archive : {"stored", "deflated", "streamed"}) {
         SCOPED_TRACE(archive);
         const std::string path = build_path("archives/" + archive + ".zip#text.txt");
-        EXPECT_EQ(stream_load(path, SIZE_MAX), original);
         EXPECT_EQ(stream_attributes(path), 0x21u);
 
         std::optional<stream> member = stream_open_read(path);
+        EXPECT_EQ(read_all(*member), original);
         EXPECT_EQ(read_at(*member, 50000, seek_from::begin, 100), slice(50000, 100));
         EXPECT_EQ(read_at(*member, -40100, seek_from::current, 20000), slice(10000, 20000));
         EXPECT_EQ(read_at(*member, -10, seek_from::end, 100), slice(original.size() - 10, 10));
@@ -48,8 +52,8 @@ TEST(zip, no_damage_to_the_directory_yields_more_than_the_member) {
     for (size_t back = 1; back <= directory_and_end_record; ++back) {
         byte_vector damaged = archive;
         damaged[archive.size() - back] = 0xFF;
-        const auto contents = stream_load(folder.write("a.zip", damaged) + "#text.txt", SIZE_MAX);
-        EXPECT_TRUE(!contents || contents == original) << back;
+        std::optional<stream> member = stream_open_read(folder.write("a.zip", damaged) + "#text.txt");
+        EXPECT_TRUE(!member || read_all(*member) == original) << back;
     }
 }
 

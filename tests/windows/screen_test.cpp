@@ -19,7 +19,8 @@ constexpr int unscaled_side = 16;
 // Describes the first pixel in or around the corner squares of `picture` that is wrong. Everything else near
 // them, a pixel of border included, is black. How a stretched square's inner edges are rounded is the host's
 // affair.
-std::string corner_fault(const screenshot& shot, const rect& picture, int side, const corner_colours& colours) {
+std::string corner_fault(const screenshot& shot, const rect& picture, int side,
+                         const corner_colours& colours) {
     const auto is_rounded = [&](int inward) { return side != unscaled_side && inward >= side - 1; };
     for (unsigned corner = 0; corner < colours.size(); ++corner) {
         for (int y = -1; y <= side; ++y) {

@@ -44,7 +44,6 @@ TEST_F(hostile_sound, whatever_a_guest_writes_the_state_stays_one_that_loads) {
 
 TEST_F(hostile_sound, a_record_that_would_index_or_overflow_is_refused) {
     const std::pair<soundboard_type, void (*)()> spoilers[] = {
-        {none, [] { beep.event_count = 257; }},
         {pc9801_14, [] { musicgen.channel = 8; }},
         {pc9801_26, [] { opn_shadow.address[1] = 0x200; }},
         {pc9801_26, [] { opntimer.irq = 16; }},
@@ -69,6 +68,18 @@ TEST_F(hostile_sound, a_record_that_would_index_or_overflow_is_refused) {
         EXPECT_EQ(statefile_load(folder.path("state")), statefile_failed);
         work_ports_at_random(200);
     }
+}
+
+// Saving empties the beep's list, so it is the file that has to be spoiled.
+TEST_F(hostile_sound, more_beep_events_than_the_list_holds_are_refused) {
+    fit(none);
+    ASSERT_EQ(statefile_save(folder.path("state")), statefile_ok);
+    byte_vector file = read_file(folder.path("state"));
+    const auto sections = statefile_split(file).value();
+    const byte_view record = std::ranges::find(sections, "BEEP", &statefile_section::name)->data;
+    beep.event_count = 257;
+    write_le<decltype(beep)>(file, record.data() - file.data(), beep);
+    EXPECT_EQ(statefile_load(folder.write("state", file)), statefile_failed);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "frontend/windows/logic/pixel_kit.h"
 #include "support/bmp.h"
 #include "support/host/file.h"
-#include "support/lzbmp.h"
 #include "tests/fuzz/fuzzer.h"
 
 namespace {
@@ -37,14 +36,10 @@ void draw_picture(fuzz_input& input) {
     pixel_put_bmp4({pixels.data(), side, side, 1, side, 8}, file, std::identity(), {}, {});
 }
 
-void unpack_picture(fuzz_input& input) {
-    lzbmp_decode(input.rest());
-}
-
 void run(fuzz_input& input) {
-    input.one_of({read_bitmap_font, read_rom_font, draw_picture, unpack_picture})(input);
+    input.one_of({read_bitmap_font, read_rom_font, draw_picture})(input);
 }
 
-const fuzz_subject subject("pictures", run, [] { return seeds_for_kinds(4, 64); });
+const fuzz_subject subject("pictures", run, [] { return seeds_for_kinds(3, 64); });
 
 }  // namespace

@@ -52,13 +52,14 @@ void run(fuzz_input& input) {
     const byte_vector archive = input.damaged(sound);
     const std::string member = program_folder().write("archive.zip", archive) + "#a";
 
-    const std::optional<byte_vector> loaded = stream_load(member, megabyte);
+    std::optional<stream> opened = stream_open_read(member);
+    byte_vector loaded(contents.size() + 1);
+    loaded.resize(opened ? stream_read(*opened, loaded) : 0);
     require(archive != sound || loaded == contents, "a sound archive gives its member");
     if (std::optional<textio> text = textio_open_read(member)) {
         while (textio_read_line(*text, 80)) {
         }
     }
-    std::optional<stream> opened = stream_open_read(member);
     for (int seeks = 0; opened && seeks < 8; ++seeks) {
         const int32_t distance = input.number();
         stream_seek(*opened, distance, input.one_of({seek_from::begin, seek_from::current, seek_from::end}));

@@ -23,7 +23,10 @@ TEST_F(timers, counter_0_requests_its_interrupt_every_period) {
         uint16_t count;
         int32_t period;
         bool repeats;
-    } cases[] = {{0x36, 24576, 98304, true}, {0x34, 8, 4 * 65536, true}, {0x30, 1000, 4000, false}};
+    } cases[] = {{0x36, 24576, 98304, true},
+                 {0x34, 8, 4 * 65536, true},
+                 {0x3E, 1000, 4000, true},
+                 {0x30, 1000, 4000, false}};
     for (const auto& each : cases) {
         power_on();
         ioport_out8(0x77, each.control);

@@ -1,5 +1,6 @@
 #include "machine/system/statefile.h"
 
+#include "audio/midi/mpu98ii.h"
 #include "cpu/cpu.h"
 #include "machine/board/rs232c.h"
 #include "machine/core/event.h"
@@ -51,6 +52,38 @@ struct statefile : machine_test {
 
     byte_vector saved;
 };
+
+TEST_F(statefile, holds_every_section_in_order_and_at_its_size) {
+    host.port(port_slot::mpu98).state = host.port(port_slot::com1).state;
+    mpu98ii_link.open();
+    machine_config.hdrvroot = folder.path();
+    sysport_command("open_hostdrv");
+    constexpr size_t varies = SIZE_MAX;
+    std::vector<std::pair<std::string_view, size_t>> expected{
+        // clang-format off
+        {"PCCORE", 28},     {"CPU286", is_pc9821 ? 424 : 112},      {"MEMORY", 1245184}, {"EXTMEM", megabyte},
+        {"VRAMEX", 524288}, {"ARTIC", 8},       {"CGROM", 12},      {"CGWINDOW", 12},    {"CRTC", 24},
+        {"CRTC2", 6},       {"DMAC", 224},      {"EGC", 648},       {"EPSON", 131074},   {"FDC", 32884},
+        {"EMSIO", 20},      {"GDC1", is_pc9821 ? 1840 : 768},       {"GDC2", 7},         {"PIT", 40},
+        {"MOUSE", 36},      {"NECIO", 1},       {"NMIIO", 4},       {"VKZSYSPORT", 48},  {"PIC", 24},
+        {"RS232C", 16},     {"SYSTEMPORT", 1},  {"uPD4990", 20},    {"VRAMCTRL", is_pc9821 ? 84 : 16},
+        {"TEXTRAM", 12},    {"GAIJI", 8192},    {"EVENT", 8 + 2 * 24},                   {"CALENDAR", 40},
+        {"KEYSTAT", 6},     {"PALEVENT", 8268}, {"MPU98II", 1312},  {"CMMPU98", 16},     {"CMRS232C", 16},
+        {"FDD", 1104},      {"SXSI", 12},       {"FMBOARD", 4 + 8 + 1040 + 16 + 16 + 65624},
+        {"BEEP", 2084},     {"MUSICGEN", 20},   {"AMD98", 4},       {"SASI", 300},       {"SCSI", 82008},
+        {"PC9861K", 52},    {"HOSTDRV", varies},
+        // clang-format on
+    };
+    if (!is_pc9821) std::erase_if(expected, [](const auto& row) { return row.first == "VRAMEX"; });
+
+    const byte_vector file = save();
+    const auto sections = statefile_split(file).value();
+    decltype(expected) found;
+    for (const statefile_section& section : sections)
+        found.emplace_back(section.name, section.name == "HOSTDRV" ? varies : section.data.size());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(text_of_bytes(byte_view(file).last(section_header_size).first(9)), "TERMINATE");
+}
 
 TEST_F(statefile, a_differently_set_up_machine_becomes_the_saved_one) {
     const byte_vector port_state = std::exchange(host.port(port_slot::com1).state, {});

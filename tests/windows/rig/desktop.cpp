@@ -129,5 +129,6 @@ point cursor_position() {
 }
 
 void move_real_mouse(point distance) {
-    WinExec(str_format("Z:/usr/bin/xdotool. mousemove_relative -- %d %d", distance.x, distance.y).c_str(), SW_HIDE);
+    WinExec(str_format("Z:/usr/bin/xdotool. mousemove_relative -- %d %d", distance.x, distance.y).c_str(),
+            SW_HIDE);
 }
