@@ -1,6 +1,7 @@
 // What comes out of the sound server.
 #include <cstdlib>
 
+#include "tests/harness/gf1_patch.h"
 #include "tests/windows/rig/program_test.h"
 
 namespace {
@@ -32,12 +33,12 @@ steady_tone longest_tone(byte_view recording, size_t hertz) {
     return longest;
 }
 
-// For two seconds: eight halves of the buffer.
-void expect_steady_tone(size_t hertz) {
+// Two seconds are eight halves of the buffer.
+void expect_steady_tone(size_t hertz, double seconds = 2) {
     steady_tone tone;
     ASSERT_TRUE(eventually([&] {
         tone = longest_tone(read_file(std::getenv("VKZ_RECORDING")), hertz);
-        return tone.samples >= 2 * recording_rate;
+        return tone.samples >= seconds * recording_rate;
     })) << tone.samples;
     EXPECT_NEAR(1.0 * recording_rate * tone.periods / tone.samples, hertz, hertz / 200.0);
 }
@@ -54,8 +55,19 @@ TEST_P(sound, with_sound_the_beep_has_its_pitch_and_no_gaps) {
 }
 
 TEST_P(sound, with_sound_an_fm_note_has_its_pitch_and_no_gaps) {
-    write_profile("Seek_Snd=false");
-    write_boot_disk("sound/fm_note");
-    ASSERT_TRUE(start("a.d88"));
+    ASSERT_TRUE(boot_guest("sound/fm_note", "Seek_Snd=false"));
     expect_steady_tone(441);
+}
+
+TEST_P(sound, with_sound_the_built_in_synthesiser_is_heard) {
+    folder.write("timidity.cfg", "bank 0\n0 sine");
+    folder.write("sine.pat", patch_file());
+    ASSERT_TRUE(boot_guest("windows/midi_note", "mpu98map=CORDIALE"));
+    expect_steady_tone(440, 0.2);
+}
+
+TEST_P(sound, with_sound_mt32sound_is_heard) {
+    folder.write("mt32sound.dll", read_file(build_path("tests/windows/mt32sound.dll")));
+    ASSERT_TRUE(boot_guest("windows/midi_note", "mpu98map=MT32Sound"));
+    expect_steady_tone(441, 0.2);
 }

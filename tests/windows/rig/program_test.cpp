@@ -67,10 +67,14 @@ bool program_test::start(const std::string& arguments) {
     return eventually([&] { return !program->is_running() || is_shown(); }) && program->is_running();
 }
 
-bool program_test::boot_panel(const std::string& profile_lines) {
+bool program_test::boot_guest(const std::string& guest, const std::string& profile_lines) {
     write_profile(profile_lines);
-    write_boot_disk("windows/panel");
-    return start("a.d88") && await_panel();
+    write_boot_disk(guest);
+    return start("a.d88");
+}
+
+bool program_test::boot_panel(const std::string& profile_lines) {
+    return boot_guest("windows/panel", profile_lines) && await_panel();
 }
 
 void program_test::command(unsigned number) const {

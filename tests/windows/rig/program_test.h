@@ -75,7 +75,10 @@ protected:
     // Starts the program in its folder, and waits for its main window.
     [[nodiscard]] bool start(const std::string& arguments = "");
 
-    // All of the above with the panel as the guest, and waits for that to show.
+    // All of the above.
+    [[nodiscard]] bool boot_guest(const std::string& guest, const std::string& profile_lines = "");
+
+    // The same with the panel as the guest, and waits for that to show.
     [[nodiscard]] bool boot_panel(const std::string& profile_lines = "");
 
     // Commands are posted, and are carried out in order.
