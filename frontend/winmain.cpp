@@ -127,13 +127,13 @@ int run_machine() {
 
     utility_windows_destroy();
     pccore_store_memswitch();
+    reglog_shutdown();
     resume_file_update();
     return exit_code;
 }
 
 void shut_down() {
     mousecap_raise(release_reason::interaction);
-    reglog_shutdown();
     fmcard_reset();
     pccore_shutdown();
     sstp_close();

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "frontend/commands.h"
 #include "frontend/logic/profile_main.h"
 #include "frontend/main_window.h"
@@ -10,8 +12,9 @@
 #include "frontend/profile.h"
 #include "frontend/program.h"
 #include "frontend/resources/commands.h"
-#include "machine/core/settings.h"
+#include "machine/core/host.h"
 #include "tests/harness/files.h"
+#include "tests/windows/rig/desktop.h"
 
 namespace {
 
@@ -109,6 +112,17 @@ TEST_F(main_window_test, resizing_by_hand_ends_on_a_whole_scale) {
     SendMessageA(main_window, WM_EXITSIZEMOVE, 0, 0);
     EXPECT_EQ(size_of(window_client_area(main_window)), (extent{722, 452}));
     EXPECT_EQ(size_of(window_frame(main_window)), size_of(rect_of(dragged)));
+}
+
+TEST_F(main_window_test, the_processors_message_box_locks_the_menus_out) {
+    ASSERT_TRUE(main_window_create());
+    ShowWindow(main_window, SW_SHOW);
+    const std::jthread user([] {
+        const HWND box = await_window("ia32_warning");
+        EXPECT_FALSE(IsWindowEnabled(main_window));
+        EXPECT_TRUE(close_dialog(box, IDCANCEL));
+    });
+    cpu_message_box("ia32_warning", "something odd");
 }
 
 TEST_F(main_window_test, an_empty_value_in_the_profile_is_not_an_absent_one) {
