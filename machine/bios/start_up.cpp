@@ -53,14 +53,15 @@ void program_interrupt_controllers() {
 }
 
 void bios_clear_memory() {
-    std::ranges::fill(memory_range(0, mem::text_codes), 0);
-    std::ranges::fill(memory_range(mem::extended, mem::low_memory_end - mem::extended), 0);
-    std::ranges::fill(extmem.block, 0);
+    const auto clear = [](byte_span area) { std::fill_n(area.data(), area.size(), uint8_t{0}); };
+    clear(memory_range(0, mem::text_codes));
+    clear(memory_range(mem::extended, mem::low_memory_end - mem::extended));
+    clear(extmem.block);
     crtbios_clear_text(' ', white_text);
     for (const unsigned page : {0, 1}) {
-        for (const uint32_t plane : plane_addresses) std::fill_n(vram_at(page, plane), mem::plane_size, 0);
+        for (const uint32_t plane : plane_addresses) clear({vram_at(page, plane), mem::plane_size});
     }
-    if constexpr (is_pc9821) vram256.fill(0);
+    if constexpr (is_pc9821) clear(vram256);
     gdc_display_flags.grph_flags |= plane::redraw;
 }
 

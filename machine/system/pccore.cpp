@@ -40,10 +40,11 @@ bool pccore_frame_active;
 
 void clear_guest_memory() {
     constexpr uint32_t font_area_cleared = 32 * kilobyte;
-    std::ranges::fill(memory_range(0, mem::low_memory_end), 0);
-    std::ranges::fill(memory_range(mem::second_bank + mem::plane_b, 3 * mem::plane_size), 0);
-    std::ranges::fill(memory_range(mem::second_bank + mem::plane_e, mem::plane_size), 0);
-    std::ranges::fill(memory_range(mem::font_image, font_area_cleared), 0);
+    for (const byte_span area : {memory_range(0, mem::low_memory_end),
+                                 memory_range(mem::second_bank + mem::plane_b, 3 * mem::plane_size),
+                                 memory_range(mem::second_bank + mem::plane_e, mem::plane_size),
+                                 memory_range(mem::font_image, font_area_cleared)})
+        std::fill_n(area.data(), area.size(), uint8_t{0});
     for (unsigned number = 1; const uint8_t value : machine_config.MEMswtch) memory_switch(number++) = value;
 }
 

@@ -125,6 +125,11 @@ extern "C" int __wrap_open(const char* path, int flags, mode_t mode) {
     return handle;
 }
 
+// Watching returned frames makes every processor exception slow, and a long quarantine costs fresh pages.
+extern "C" const char* __asan_default_options() {
+    return "detect_stack_use_after_return=0:quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* count, char*** values) {
     const std::span arguments(*values, *count);
     const auto found = subjects().find(option_value(arguments, "--subject="));

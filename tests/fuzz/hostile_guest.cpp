@@ -318,6 +318,13 @@ void repeat(fuzz_input& input, unsigned most_steps, const std::function<void(fuz
     while (input.has_more() && most_steps-- > 0) step(input);
 }
 
+void improvise(uint16_t seed, unsigned steps, const std::function<void(fuzz_input&)>& step) {
+    if (seed % 2 == 0) return;
+    const byte_vector noise = noise_bytes(16 * kilobyte, seed);
+    fuzz_input input(noise);
+    repeat(input, steps, step);
+}
+
 void require_sound_machine() {
     test_machine::run_frames(1);
     for (const statefile_section_entry& entry : statefile_sections())

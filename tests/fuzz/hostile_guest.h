@@ -26,5 +26,9 @@ void call_disk_bios(fuzz_input& input, uint8_t device);
 // Repeats a step until the input ends, or for as many times as keep a run short.
 void repeat(fuzz_input& input, unsigned most_steps, const std::function<void(fuzz_input&)>& step);
 
+// Follows up with that many steps of noise, which the input only seeds. Starting the machine costs more than
+// most inputs' own steps.
+void improvise(uint16_t seed, unsigned steps, const std::function<void(fuzz_input&)>& step);
+
 // Runs a frame, and checks that the state is one that loads.
 void require_sound_machine();

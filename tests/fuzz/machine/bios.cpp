@@ -5,7 +5,9 @@ namespace {
 
 void run(fuzz_input& input) {
     start_chosen_machine(input);
+    const uint16_t seed = input.word();
     repeat(input, 40, call_bios);
+    improvise(seed, 40, call_bios);
     require_sound_machine();
 }
 

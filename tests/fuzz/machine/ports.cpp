@@ -7,7 +7,9 @@ namespace {
 void run(fuzz_input& input) {
     const test_machine& machine = start_chosen_machine(input);
     const bool takes_screenshot = input.byte() == 0xFF;
+    const uint16_t seed = input.word();
     repeat(input, 1000, work_a_device);
+    improvise(seed, 2000, work_a_device);
     require_sound_machine();
 
     if (const auto picture = takes_screenshot ? snapshot_capture() : std::nullopt)

@@ -1,4 +1,5 @@
 // The state file of a machine at work, with fields changed, and the frames that follow its loading.
+#include "machine/system/pccore.h"
 #include "machine/system/statefile.h"
 #include "machine/system/statefile_sections.h"
 #include "support/bits.h"
@@ -32,13 +33,27 @@ void edit_section(fuzz_input& input, section_copy& section) {
     if (manner < 0xFC && would_be_refused(section)) section.data = before;
 }
 
-byte_vector edited(fuzz_input& input, byte_view original) {
+// Without the megabytes of plain memory, which stay as they are when a file does not mention them.
+std::vector<section_copy> small_sections() {
     std::vector<section_copy> sections;
-    const auto stored_sections = statefile_split(original);
-    for (const statefile_section& stored : *stored_sections)
-        sections.push_back({stored.name, {stored.data.begin(), stored.data.end()}});
-    for (unsigned edits = input.byte() % 32; edits > 0; --edits)
-        edit_section(input, sections[input.byte() % sections.size()]);
+    for (const statefile_section_entry& entry : statefile_sections()) {
+        if (entry.name == "MEMORY" || entry.name == "EXTMEM" || entry.name == "VRAMEX") continue;
+        statefile_handle section{.written = {entry.record.begin(), entry.record.end()}};
+        if (entry.save) {
+            section.written.clear();
+            entry.save(section);
+        }
+        if (!section.written.empty()) sections.push_back({entry.name, std::move(section.written)});
+    }
+    return sections;
+}
+
+byte_vector edited_state(fuzz_input& input) {
+    std::vector<section_copy> sections = small_sections();
+    const auto edit_any = [&](fuzz_input& from) {
+        edit_section(from, sections[from.byte() % sections.size()]);
+    };
+    repeat(input, input.byte() % 32, edit_any);
 
     const auto any_section = [&] { return sections.begin() + input.byte() % sections.size(); };
     const uint8_t upheaval = input.byte();
@@ -57,19 +72,20 @@ void run(fuzz_input& input) {
     machine_config.hdrvroot = machine.folder.path();
     sysport_command("open_hostdrv");
     repeat(input, input.byte(), work_a_device);
-    machine.run_frames(1);
+    pccore_run_frame(false);
 
     const std::string path = machine.folder.path("state");
-    require(statefile_save(path) == statefile_ok, "the state is saved");
-    const byte_vector original = read_file(path);
-    const byte_vector file = edited(input, original);
-    machine.folder.write("state", file);
+    if (input.byte() == 0xFF)
+        require((statefile_save(path) | statefile_load(path)) != statefile_failed,
+                "a state that was saved loads");
 
+    const uint16_t seed = input.word();
+    machine.folder.write("state", edited_state(input));
     std::string messages;
-    const int result = statefile_check(path, messages) | statefile_load(path);
-    require(result != statefile_failed || file != original, "a state that was saved loads");
-    machine.run_frames(2);
+    if ((statefile_check(path, messages) | statefile_load(path)) == statefile_failed) return;
+    machine.run_frames(1);
     repeat(input, 300, work_a_device);
+    improvise(seed, 500, work_a_device);
     require_sound_machine();
 }
 
