@@ -1,27 +1,7 @@
 // Windows and dialogs that do not exist yet.
 #include "frontend/debug/debug_view.h"
-#include "frontend/dialogs/dialogs.h"
 #include "frontend/sstp/sstp.h"
 #include "machine/core/host.h"
-
-// ---- dialogs
-
-void configure_dialog(HWND) {}
-void calendar_dialog(HWND) {}
-void mpu_dialog(HWND) {}
-void screen_option_sheet(HWND) {}
-void serial_option_sheet(HWND) {}
-void sound_option_sheet(HWND) {}
-void floppy_open_dialog(HWND, unsigned) {}
-void hdd_open_dialog(HWND, uint8_t) {}
-void newdisk_command(HWND) {}
-void font_select_command(HWND) {}
-void bmp_save_command(HWND) {}
-void s98_log_command(HWND) {}
-
-// ---- about
-
-void about_dialog(HWND) {}
 
 // ---- debug views
 

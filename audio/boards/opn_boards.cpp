@@ -17,19 +17,7 @@ constexpr uint16_t low_ports = 0x088;
 constexpr uint16_t usual_ports = 0x188;
 constexpr uint16_t ports_moved_up = 0x100;
 constexpr uint16_t spark_second_ports = 0x400;
-
-// Jumpers of the -26, the Speak and the Spark board.
-constexpr uint8_t jumpers_rom_slot = 0x07;
-constexpr uint8_t jumpers_usual_ports = 0x10;
-constexpr uint8_t jumpers_irq = 0xC0;
 constexpr uint8_t jumpers_irq_12 = 0xC0;
-
-// Switches of the -86.
-constexpr uint8_t switch_usual_ports = 0x01;
-constexpr uint8_t switch_rom = 0x02;
-constexpr uint8_t switch_irq_high_bit = 0x04;
-constexpr uint8_t switch_irq_low_bit = 0x08;
-constexpr uint8_t switch_interrupts = 0x10;
 
 using enum opna_part;
 constexpr opn_wiring chip_of_26{};

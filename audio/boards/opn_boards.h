@@ -14,6 +14,19 @@
 
 #include <cstdint>
 
+// Jumpers of the -26, the Speak and the Spark board.
+inline constexpr uint8_t jumpers_rom_slot = 0x07;
+inline constexpr uint8_t jumpers_usual_ports = 0x10;
+inline constexpr uint8_t jumpers_irq = 0xC0;
+
+// Switches of the -86.
+inline constexpr uint8_t switch_usual_ports = 0x01;
+inline constexpr uint8_t switch_rom = 0x02;
+inline constexpr uint8_t switch_irq_high_bit = 0x04;
+inline constexpr uint8_t switch_irq_low_bit = 0x08;
+inline constexpr uint8_t switch_interrupts = 0x10;
+inline constexpr uint8_t switch_sound_id = 0xE0;  // inverted
+
 inline constexpr uint16_t extension_port = 0xA460;
 inline constexpr uint8_t extension_port_on = 0x01;
 

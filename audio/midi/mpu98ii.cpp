@@ -13,8 +13,6 @@ constinit comm_link mpu98ii_link{port_slot::mpu98};
 
 namespace {
 
-constexpr uint16_t lowest_base = 0xC0D0;
-constexpr uint16_t base_switch_bits = 0x3C00;
 constexpr uint16_t command_port_offset = 2;
 constexpr std::array<uint8_t, 4> irq_choices{3, 5, 6, 12};
 
@@ -141,8 +139,8 @@ void mpu98ii_reset() {
     mpu98ii_link.release();
     mpu98ii = {};
     mpu98ii.data = acknowledge;
-    mpu98ii.base = lowest_base | ((machine_config.optMPU98 << 6) & base_switch_bits);
-    mpu98ii.irq = irq_choices[machine_config.optMPU98 % irq_choices.size()];
+    mpu98ii.base = mpu_base_port((machine_config.optMPU98 & mpu_switches_port) >> 4);
+    mpu98ii.irq = irq_choices[machine_config.optMPU98 & mpu_switches_irq];
     mpu_set_defaults();
 }
 
@@ -156,7 +154,7 @@ void mpu98ii_bind() {
 }
 
 bool mpu98ii_state_is_valid() {
-    return (mpu98ii.base & ~base_switch_bits) == lowest_base &&
+    return mpu98ii.base == mpu_base_port(bit_field(mpu98ii.base, 10, 4)) &&
            std::ranges::count(irq_choices, mpu98ii.irq) && mpu98ii.scan < mpu_scan::end &&
            mpu98ii.timebase >= mpu_least_timebase && mpu98ii.timebase <= mpu_greatest_timebase &&
            mpu98ii.queue_count <= mpu98ii.queue.size() && mpu98ii.queue_read < mpu98ii.queue.size() &&

@@ -16,6 +16,14 @@
 
 #include "machine/core/comm_port.h"
 
+// Fields of `optMPU98`.
+inline constexpr uint8_t mpu_switches_port = 0xF0;
+inline constexpr uint8_t mpu_switches_irq = 0x03;
+
+constexpr uint16_t mpu_base_port(unsigned choice) {
+    return 0xC0D0 + 0x400 * choice;
+}
+
 // Collects what follows a command.
 struct mpu_msg_parser {
     uint8_t flags;  // mpu_awaits

@@ -38,6 +38,11 @@ calendar_bcd to_bcd(const date_time& time) {
 
 }  // namespace
 
+unsigned calendar_full_year(uint8_t bcd_year) {
+    const unsigned year = bcd_to_bin(bcd_year);
+    return year + (year < 80 ? 2000 : 1900);
+}
+
 void calendar_init() {
     calendar = {.virtual_time = host_local_time(), .host_time = {}, .frame_tenths = 0, .host_time_stale = 1};
 }
@@ -67,8 +72,7 @@ calendar_bcd calendar_get_host_bcd() {
 
 void calendar_set_bcd(const calendar_bcd& time) {
     date_time& now = calendar.virtual_time;
-    const unsigned year = bcd_to_bin(time.year);
-    now.year = year + (year < 80 ? 2000 : 1900);
+    now.year = calendar_full_year(time.year);
     now.month = bit_field(time.month_weekday, 4, 4);
     now.weekday = bit_field(time.month_weekday, 0, 4);
     now.day = bcd_to_bin(time.day);

@@ -18,6 +18,8 @@ struct calendar_bcd {
     bool operator==(const calendar_bcd&) const = default;
 };
 
+unsigned calendar_full_year(uint8_t bcd_year);
+
 struct calendar_state {
     date_time virtual_time;
     date_time host_time;  // as last read

@@ -29,6 +29,11 @@ constexpr struct channel_wiring {
 };
 constexpr unsigned irq_switch = 1;
 
+// The same switch setting is sixteen times as fast in the synchronous modes.
+int speed_bias(uint8_t speed_switch) {
+    return speed_switch & switch_asynchronous ? -3 : 1;
+}
+
 uart_channel uart_of(unsigned number) {
     pc9861k_channel& channel = pc9861k.channel[number];
     return {pc9861k_links[number],    channel.status,  channel.received,
@@ -93,8 +98,12 @@ void character_time_passed(unsigned number) {
 
 unsigned pc9861k_speed_index(uint8_t speed_switch) {
     const int setting = static_cast<int>(bit_field(~speed_switch, 2, 4));
-    return std::clamp<int>(speed_switch & switch_asynchronous ? setting - 3 : setting + 1, 0,
-                           pc9861k_speeds.size() - 1);
+    return std::clamp<int>(setting + speed_bias(speed_switch), 0, pc9861k_speeds.size() - 1);
+}
+
+uint8_t pc9861k_switch_for_speed(uint8_t speed_switch, unsigned speed_index) {
+    const int setting = std::max(static_cast<int>(speed_index) - speed_bias(speed_switch), 0);
+    return bit_field(~setting, 0, 4) << 2 | (speed_switch & pc9861k_switch_mode);
 }
 
 void pc9861k_channel1_event() {

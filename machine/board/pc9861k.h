@@ -37,8 +37,13 @@ inline constexpr std::array<uint32_t, 11> pc9861k_speeds{75,   150,  300,   600,
                                                          4800, 9600, 19200, 38400, 76800};
 inline constexpr std::array<uint8_t, 4> pc9861k_irqs{3, 5, 6, 9};
 
-// The index into pc9861k_speeds that a speed switch selects.
+// The low bits of a speed switch choose the channel's mode.
+inline constexpr uint8_t pc9861k_switch_mode = 0x03;
+
+// The index into pc9861k_speeds that a speed switch selects, and the switch moved as near to one as its mode
+// allows.
 unsigned pc9861k_speed_index(uint8_t speed_switch);
+uint8_t pc9861k_switch_for_speed(uint8_t speed_switch, unsigned speed_index);
 
 void pc9861k_reset_ports();  // silences what is connected
 void pc9861k_release_ports();

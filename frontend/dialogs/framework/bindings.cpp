@@ -36,6 +36,7 @@ control_binding bind_device(int id, std::string& name, void (*fill)(HWND, int, s
 
 control_binding bind_check(int id, setting_field field) {
     return {
+        .id = id,
         .show = [=](HWND dialog) { control_set_checked(dialog, id, field.get()); },
         .store = [=](HWND dialog) { return field.set(control_is_checked(dialog, id)); },
     };
@@ -51,7 +52,7 @@ control_binding bind_radios(int first_id, setting_field field, std::vector<uint3
         while (id < last_id && !control_is_checked(dialog, id)) ++id;
         return field.set(values[id - first_id]);
     };
-    return {.show = show, .store = store};
+    return {.id = first_id, .show = show, .store = store};
 }
 
 control_binding bind_list(int id, setting_field field, std::vector<std::string> texts,
@@ -60,10 +61,18 @@ control_binding bind_list(int id, setting_field field, std::vector<std::string> 
         values.resize(texts.size());
         std::iota(values.begin(), values.end(), 0);
     }
+    return bind_choice(
+        id, std::move(texts), [=] { return nearest_index(values, field.get()); },
+        [=](size_t position) { return field.set(values[position]); });
+}
+
+control_binding bind_choice(int id, std::vector<std::string> texts, std::function<size_t()> position,
+                            std::function<bool(size_t position)> choose) {
     return {
+        .id = id,
         .prepare = [=](HWND dialog) { dialog_fill_combo_texts(dialog, id, texts); },
-        .show = [=](HWND dialog) { combo_select(dialog, id, nearest_index(values, field.get())); },
-        .store = [=](HWND dialog) { return field.set(values[combo_selection(dialog, id).value_or(0)]); },
+        .show = [=](HWND dialog) { combo_select(dialog, id, position()); },
+        .store = [=](HWND dialog) { return choose(combo_selection(dialog, id).value_or(0)); },
     };
 }
 
@@ -73,6 +82,7 @@ control_binding bind_number(int id, setting_field field, value_range range,
         return field.set(clamp_into(range, str_parse_decimal(control_text(dialog, id))));
     };
     return {
+        .id = id,
         .prepare = [=](HWND dialog) { dialog_fill_combo_numbers(dialog, id, suggestions); },
         .show = [=](HWND dialog) { control_set_text(dialog, id, std::to_string(field.get())); },
         .store = store,
@@ -87,6 +97,7 @@ control_binding bind_text(int id, std::string& text, size_t capacity, std::vecto
         return true;
     };
     return {
+        .id = id,
         .prepare = [=](HWND dialog) { dialog_fill_combo_texts(dialog, id, suggestions); },
         .show = [=, &text](HWND dialog) { control_set_text(dialog, id, text); },
         .store = store,
@@ -107,7 +118,7 @@ control_binding bind_slider(int id, int text_id, setting_field field, value_rang
         SendDlgItemMessageA(dialog, id, TBM_SETPOS, TRUE, clamp_into(range, field.get()));
         show_position(dialog);
     };
-    return {set_range, show, [=](HWND dialog) { return field.set(position(dialog)); }, show_position};
+    return {id, set_range, show, [=](HWND dialog) { return field.set(position(dialog)); }, show_position};
 }
 
 control_binding bind_midi_out(int id, std::string& name) {
@@ -116,6 +127,13 @@ control_binding bind_midi_out(int id, std::string& name) {
 
 control_binding bind_midi_in(int id, std::string& name) {
     return bind_device(id, name, dialog_fill_midi_in_list);
+}
+
+control_binding bind_button(int id, std::function<void(HWND dialog)> action) {
+    const auto on_command = [=](HWND dialog, int sender, int notification) {
+        if (sender == id && notification == BN_CLICKED) action(dialog);
+    };
+    return {.id = id, .on_command = on_command};
 }
 
 void bindings_prepare(HWND dialog, std::span<const control_binding> bindings) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/logic/setting_field.h"
@@ -18,10 +19,13 @@
 #include "machine/core/settings.h"
 
 struct control_binding {
+    int id = 0;
     std::function<void(HWND dialog)> prepare{};  // once: lists and ranges
     std::function<void(HWND dialog)> show{};
     std::function<bool(HWND dialog)> store{};  // true when the setting has changed
     std::function<void(HWND dialog)> on_slide{};
+    std::function<void(HWND dialog, int id, int notification)> on_command{};  // from any control
+    std::function<void(HDC dc)> on_draw{};                                    // of an owner-drawn control
     uint32_t change_bits = changed::setting;
     std::function<void()> on_change{};
 
@@ -49,6 +53,11 @@ control_binding bind_radios(int first_id, setting_field field, std::vector<uint3
 control_binding bind_list(int id, setting_field field, std::vector<std::string> texts,
                           std::vector<uint32_t> values = {});
 
+// A drop-down list for a setting that is worked out from the position, and back. `choose` gives true when
+// that changed the setting.
+control_binding bind_choice(int id, std::vector<std::string> texts, std::function<size_t()> position,
+                            std::function<bool(size_t position)> choose);
+
 // An edit control or, with suggestions, a combo box. What is typed is brought into the range.
 control_binding bind_number(int id, setting_field field, value_range range,
                             std::vector<uint32_t> suggestions = {});
@@ -63,6 +72,15 @@ control_binding bind_slider(int id, int text_id, setting_field field, value_rang
 
 control_binding bind_midi_out(int id, std::string& name);
 control_binding bind_midi_in(int id, std::string& name);
+
+// A push button.
+control_binding bind_button(int id, std::function<void(HWND dialog)> action);
+
+// No control: stores a working copy that other controls have changed.
+template <typename T>
+control_binding bind_copy(const T& working_copy, T& setting) {
+    return {.store = [&](HWND) { return std::exchange(setting, working_copy) != working_copy; }};
+}
 
 // The dialog framework calls these for a form's table. A dialog may also call them on a table of its own that
 // is bound to a working copy, marking nothing.

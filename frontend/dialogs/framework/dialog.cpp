@@ -32,6 +32,9 @@ void apply_form(HWND dialog, const dialog_form& form) {
 bool handle_controls(HWND dialog, const dialog_form& form, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
+        for (const control_binding& binding : form.bindings) {
+            if (binding.on_command) binding.on_command(dialog, LOWORD(wparam), HIWORD(wparam));
+        }
         if (form.on_command) form.on_command(dialog, LOWORD(wparam), HIWORD(wparam));
         return true;
     case WM_HSCROLL:
@@ -41,7 +44,10 @@ bool handle_controls(HWND dialog, const dialog_form& form, UINT message, WPARAM 
         }
         return true;
     case WM_DRAWITEM:
-        if (form.on_draw) form.on_draw(reinterpret_cast<DRAWITEMSTRUCT*>(lparam)->hDC, LOWORD(wparam));
+        for (const control_binding& binding : form.bindings) {
+            if (binding.on_draw && binding.id == LOWORD(wparam))
+                binding.on_draw(reinterpret_cast<DRAWITEMSTRUCT*>(lparam)->hDC);
+        }
         return true;
     default: return false;
     }

@@ -19,8 +19,6 @@ struct dialog_form {
     // A control's notification; none are passed on while the dialog is opening.
     std::function<void(HWND dialog, int id, int notification)> on_command{};
 
-    std::function<void(HDC dc, int id)> on_draw{};  // an owner-drawn control
-
     // OK, after the bindings have been stored. A page that was never opened stores nothing.
     std::function<void(HWND dialog, bool any_changed)> on_apply{};
 };

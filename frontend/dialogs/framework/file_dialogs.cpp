@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "frontend/dialogs/framework/controls.h"
+#include "frontend/modal.h"
 #include "support/host/file.h"
 #include "support/path.h"
 #include "support/sjis.h"
@@ -75,6 +76,10 @@ std::string first_unused_numbered_path(std::string_view path) {
 std::optional<std::string> dialog_save_numbered_file(HWND owner, const file_dialog_spec& spec,
                                                      std::string_view path) {
     return dialog_save_file(owner, spec, first_unused_numbered_path(path));
+}
+
+void file_error_box(HWND owner, const char* title, const std::string& path, const char* reason) {
+    error_box(owner, "Couldn't create " + path + "\n\n" + reason, title);
 }
 
 void dialog_choose_define_file(HWND dialog, int id) {

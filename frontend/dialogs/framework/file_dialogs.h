@@ -34,5 +34,9 @@ std::optional<std::string> dialog_save_numbered_file(HWND owner, const file_dial
                                                      std::string_view path);
 std::string first_unused_numbered_path(std::string_view path);
 
+// Tells the user that the file chosen in the dialog with that title has not been made.
+void file_error_box(HWND owner, const char* title, const std::string& path,
+                    const char* reason = "The file could not be written.");
+
 // Browses for the MIDI instrument map named in a text control. Cancelling empties the control.
 void dialog_choose_define_file(HWND dialog, int id);

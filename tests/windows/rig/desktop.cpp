@@ -71,7 +71,7 @@ void screenshot::save(const std::string& bmp_path) const {
     byte_vector file;
     append_le<bmp_file>(file, bmp_file_header(info));
     append_le<bmp_info>(file, info);
-    for (const uint32_t pixel : pixels) append_le<uint32_t>(file, pixel);
+    for (const uint32_t pixel : pixels) append_le<uint32_t>(file, pixel & 0xFFFFFF);
     (void)hostfile_save(bmp_path, file);
 }
 

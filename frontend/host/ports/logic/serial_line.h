@@ -28,6 +28,11 @@ struct serial_line {
     bool operator==(const serial_line&) const = default;
 };
 
+constexpr uint8_t serial_mode_of(const serial_line& line) {
+    const unsigned parity = std::array{0, 1, 3}[static_cast<unsigned>(line.parity)];
+    return (line.data_bits - 5) << 2 | parity << 4 | (static_cast<unsigned>(line.stop_bits) + 1) << 6;
+}
+
 constexpr serial_line serial_line_of(uint8_t mode, uint32_t speed) {
     using enum serial_parity;
     using enum serial_stop_bits;

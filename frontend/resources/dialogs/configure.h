@@ -1,0 +1,31 @@
+// The controls of the Configure, Calendar and About dialogs.
+#pragma once
+
+#define IDC_BASE_CLOCK 1001
+#define IDC_MULTIPLE 1002
+#define IDC_CPU_CLOCK 1003
+#define IDC_MODEL_VM 1004
+#define IDC_MODEL_VX 1005
+#define IDC_MODEL_EPSON 1006
+#define IDC_RATE_11KHZ 1007
+#define IDC_RATE_22KHZ 1008
+#define IDC_RATE_44KHZ 1009
+#define IDC_SOUND_BUFFER 1010
+#define IDC_ALLOW_RESIZE 1011
+#define IDC_CONFIRM 1013
+#define IDC_RESUME 1014
+
+#define IDC_REAL_CALENDAR 1186
+#define IDC_VIRTUAL_CALENDAR 1187
+#define IDC_YEAR 1188
+#define IDC_MONTH 1189
+#define IDC_DAY 1190
+#define IDC_HOUR 1191
+#define IDC_MINUTE 1192
+#define IDC_SECOND 1193
+#define IDC_NOW 1194
+
+#define IDC_ABOUT_ICON 1196
+#define IDC_ABOUT_VERSION 1197
+#define IDC_ABOUT_MORE 1198
+#define IDC_ABOUT_DETAILS 1199
