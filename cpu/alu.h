@@ -223,3 +223,10 @@ template <operand T>
 constexpr uint32_t sign_change(T before, T after) {
     return (before ^ after) & sign_bit<T>;
 }
+
+// The same for the last of any number of steps.
+template <shift_op Op, operand T>
+constexpr uint32_t last_step_overflow(shifted<T> result) {
+    const T before = moves_left(Op) ? bits_if(result.carry, sign_bit<T>) : result.value << 1;
+    return sign_change(before, result.value);
+}

@@ -1,23 +1,23 @@
-// What every instruction of the 80286 core is made of: its bytes, its clocks, the registers and the stack.
+// What every instruction of the 80286 core is made of: its bytes, the flags, segments and the stack.
 //
 // A handler fetches its own operand bytes, charges a fixed cost and runs to completion. A fault is an
 // interrupt raised from inside the handler, which then simply returns. Offsets wrap at 64 KB, but a word at
 // offset FFFFh goes on into the next byte of linear memory: no limit is ever checked.
 #pragma once
 
-#include "cpu/alu.h"
+#include "cpu/instructions.h"
 #include "machine/core/memory.h"
 
 namespace i286_core {
 
-using handler = void (*)();
+using namespace x86;
 using guest::ah, guest::al, guest::ax, guest::bp, guest::bx, guest::cl, guest::cx, guest::di, guest::dx,
     guest::ip, guest::si, guest::sp;
 
 // The V30 is the same core with some two dozen opcodes replaced.
 enum class model { i286, v30 };
 
-// ---- The instruction's bytes and clocks
+// ---- The instruction's bytes
 
 [[gnu::always_inline]] inline uint32_t linear_ip() {
     return i286.seg_base[seg_cs] + ip;
@@ -36,26 +36,7 @@ template <operand T>
     return as_signed(fetch<T>());
 }
 
-[[gnu::always_inline]] inline void charge(int clocks) {
-    cpu_clocks_left -= clocks;
-}
-
-// ---- Registers
-
-// Byte registers 0-3 are the low halves of AX, CX, DX and BX, and 4-7 their high halves.
-template <operand T>
-[[gnu::always_inline]] inline T& reg(unsigned number) {
-    if constexpr (sizeof(T) == 1) {
-        return i286.reg[number % 4].byte[number / 4];
-    } else {
-        return i286.reg[number].word;
-    }
-}
-
-template <operand T>
-[[gnu::always_inline]] inline T& accumulator() {
-    return reg<T>(reg_ax);
-}
+// ---- Flags
 
 // Bits 11-15 of a flag word are not kept in `flags`.
 inline void load_flags(uint16_t word) {
@@ -101,19 +82,12 @@ inline void load_segment(segment_index segment, uint16_t selector) {
 
 // ---- Interrupts
 
-inline constexpr uint8_t vector_divide_error = 0;
-inline constexpr uint8_t vector_single_step = 1;
-inline constexpr uint8_t vector_breakpoint = 3;
-inline constexpr uint8_t vector_overflow = 4;
-inline constexpr uint8_t vector_bound_range = 5;
-inline constexpr uint8_t vector_invalid_opcode = 6;
-
 // Always through the real-mode table at address 0, whatever PE and IDTR say. Costs 20 clocks.
 void i286_raise_interrupt(uint8_t vector, uint16_t return_ip);
 
 // Interrupt 6, returning to so many bytes before IP.
 inline void refuse_instruction(uint16_t bytes_back) {
-    i286_raise_interrupt(vector_invalid_opcode, ip - bytes_back);
+    i286_raise_interrupt(exc_undefined, ip - bytes_back);
 }
 
 // ---- The slice. Interrupts are taken only between slices, so an instruction holds one off by making the

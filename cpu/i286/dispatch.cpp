@@ -49,31 +49,21 @@ void i286_LOCK() {
 constexpr handler i286_Grp5_Ew = group<i286_INC_E<uint16_t>, i286_DEC_E<uint16_t>, i286_CALL_Ew, i286_CALL_Ep,
                                        i286_JMP_Ew, i286_JMP_Ep, i286_PUSH_Ew, i286_POP_Ew>;
 
-struct opcode_map {
-    std::array<handler, 256> handlers{};
-
-    // The handlers of consecutive opcodes.
-    constexpr void set(uint8_t first, std::initializer_list<handler> row) {
-        std::ranges::copy(row, handlers.begin() + first);
-    }
-};
-
 // The rows in which three bits of the opcode, N, name an operation, a register or a condition.
 template <unsigned N>
 constexpr void set_numbered_opcodes(opcode_map& map) {
     constexpr auto op = static_cast<alu_op>(N);
     map.set(0x00 + 8 * N, {i286_ALU_EG<op, uint8_t>, i286_ALU_EG<op, uint16_t>, i286_ALU_GE<op, uint8_t>,
                            i286_ALU_GE<op, uint16_t>, i286_ALU_AI<op, uint8_t>, i286_ALU_AI<op, uint16_t>});
-    map.set(0x40 + N, {i286_INC_DEC<alu_op::add, N>});
-    map.set(0x48 + N, {i286_INC_DEC<alu_op::sub, N>});
+    map.set(0x40 + N, {STEP_Rv<alu_op::add, uint16_t, N>});
+    map.set(0x48 + N, {STEP_Rv<alu_op::sub, uint16_t, N>});
     map.set(0x50 + N, {i286_PUSH<N>});
     map.set(0x58 + N, {i286_POP<N>});
     map.set(0x70 + 2 * N, {i286_Jcc<2 * N>, i286_Jcc<2 * N + 1>});
-    map.set(0x90 + N, {N == reg_ax ? i286_NOP : i286_XCHG_AX<N>});
+    map.set(0x90 + N, {N == reg_ax ? i286_NOP : XCHG_AvRv<uint16_t, N>});
     map.set(0xB0 + N, {i286_MOV_I<uint8_t, N>});
     map.set(0xB8 + N, {i286_MOV_I<uint16_t, N>});
     map.set(0xD8 + N, {i286_ESC});
-    if constexpr (N < 7) set_numbered_opcodes<N + 1>(map);
 }
 
 template <string_op Op, repeat Repeat>
@@ -122,36 +112,35 @@ constexpr void set_other_opcodes(opcode_map& map) {
     map.set(0x84, {i286_TEST_EG<byte>, i286_TEST_EG<word>, i286_XCHG_EG<byte>, i286_XCHG_EG<word>});
     map.set(0x88, {i286_MOV_EG<byte>, i286_MOV_EG<word>, i286_MOV_GE<byte>, i286_MOV_GE<word>});
     map.set(0x8C, {i286_MOV_EwSw, i286_LEA, i286_MOV_SwEw<Model>, group<i286_POP_Ew>});
-    map.set(0x98, {i286_CBW, i286_CWD, i286_CALL_Ap, i286_ignored_opcode});
+    map.set(0x98, {EXTEND_Av<word>, DOUBLE_Av<word>, i286_CALL_Ap, i286_ignored_opcode});
     map.set(0x9C, {i286_PUSHF<Model>, i286_POPF<Model>, i286_SAHF, i286_LAHF});
     map.set(0xA0, {i286_MOV_AO<byte>, i286_MOV_AO<word>, i286_MOV_OA<byte>, i286_MOV_OA<word>});
     map.set(0xA8, {i286_TEST_AI<byte>, i286_TEST_AI<word>});
-    map.set(0xC0,
-            {i286_Grp2<byte, shift_count::immediate, Model>, i286_Grp2<word, shift_count::immediate, Model>});
+    map.set(0xC0, {i286_Grp2<byte, shift_by::immediate, Model>, i286_Grp2<word, shift_by::immediate, Model>});
     map.set(0xC2, {i286_RET_Iw, i286_RET});
     map.set(0xC4,
             {i286_load_pointer<seg_es>, i286_load_pointer<seg_ds>, i286_MOV_EI<byte>, i286_MOV_EI<word>});
     map.set(0xC8, {i286_ENTER, i286_LEAVE, i286_RETF_Iw, i286_RETF});
     map.set(0xCC, {i286_INT3, i286_INT, i286_INTO, i286_IRET});
-    map.set(0xD0, {i286_Grp2<byte, shift_count::one>, i286_Grp2<word, shift_count::one>});
-    map.set(0xD2, {i286_Grp2<byte, shift_count::cl, Model>, i286_Grp2<word, shift_count::cl, Model>});
-    map.set(0xD4, {i286_AAM<Model>, i286_AAD<Model>, v30 ? i286_XLAT : i286_SALC, i286_XLAT});
+    map.set(0xD0, {i286_Grp2<byte, shift_by::one>, i286_Grp2<word, shift_by::one>});
+    map.set(0xD2, {i286_Grp2<byte, shift_by::cl, Model>, i286_Grp2<word, shift_by::cl, Model>});
+    map.set(0xD4, {i286_AAM<Model>, i286_AAD<Model>, v30 ? i286_XLAT : SALC, i286_XLAT});
     map.set(0xE0, {i286_LOOPcc<false>, i286_LOOPcc<true>, i286_LOOP, i286_JCXZ});
-    map.set(0xE4, {i286_IN_ALIb, i286_IN<word, port_follows>});
-    map.set(0xE6, {i286_OUT<byte, port_follows>, i286_OUT<word, port_follows>});
+    map.set(0xE4, {i286_IN_ALIb, i286_IN<word, port_in::immediate>});
+    map.set(0xE6, {i286_OUT<byte, port_in::immediate>, i286_OUT<word, port_in::immediate>});
     map.set(0xE8, {i286_CALL, i286_JMP<word>, i286_JMP_Ap, i286_JMP<byte>});
-    map.set(0xEC, {i286_IN<byte, port_in_dx>, i286_IN<word, port_in_dx>});
-    map.set(0xEE, {i286_OUT<byte, port_in_dx>, i286_OUT<word, port_in_dx>});
+    map.set(0xEC, {i286_IN<byte, port_in::dx>, i286_IN<word, port_in::dx>});
+    map.set(0xEE, {i286_OUT<byte, port_in::dx>, i286_OUT<word, port_in::dx>});
     map.set(0xF1, {i286_ignored_opcode});
-    map.set(0xF4, {i286_HLT, i286_CMC, i286_Grp3<Model, byte>, i286_Grp3<Model, word>});
-    map.set(0xF8, {i286_set_flag<flag_cf, false>, i286_set_flag<flag_cf, true>, i286_CLI, i286_STI});
-    map.set(0xFC, {i286_set_flag<flag_df, false>, i286_set_flag<flag_df, true>, i286_Grp4_Eb, i286_Grp5_Ew});
+    map.set(0xF4, {i286_HLT, CMC, i286_Grp3<Model, byte>, i286_Grp3<Model, word>});
+    map.set(0xF8, {SET_FLAG<flag_cf, false>, SET_FLAG<flag_cf, true>, i286_CLI, i286_STI});
+    map.set(0xFC, {SET_FLAG<flag_df, false>, SET_FLAG<flag_df, true>, i286_Grp4_Eb, i286_Grp5_Ew});
 }
 
 template <model Model, repeat Repeat>
 constexpr opcode_map make_map() {
     opcode_map map;
-    set_numbered_opcodes<0>(map);
+    for_each_number<8>([&]<unsigned N>() { set_numbered_opcodes<N>(map); });
     set_prefixes_and_strings<Model, Repeat>(map);
     set_other_opcodes<Model>(map);
     return map;

@@ -1,32 +1,15 @@
-// The ModRM byte: mod in bits 7-6, reg in bits 5-3, rm in bits 2-0. Mod 3 names a register, and the others
-//
-//   rm    0      1      2      3      4    5    6    7
-//         BX+SI  BX+DI  BP+SI  BP+DI  SI   DI   BP   BX     plus a signed byte (mod 1) or a word (mod 2)
-//
-// except that mod 0 with rm 6 is a word alone. Forms with BP lie in the stack segment, the others in the data
-// segment. Working an address out costs no clocks.
+// The operands that a ModRM byte names. Working an address out costs no clocks.
 #pragma once
 
 #include "cpu/i286/core.h"
 
 namespace i286_core {
 
-struct modrm {
-    uint32_t byte;
-
-    constexpr unsigned mod() const { return byte >> 6; }
-    constexpr unsigned reg() const { return bit_field(byte, 3, 3); }
-    constexpr unsigned rm() const { return bit_field(byte, 0, 3); }
-
-    constexpr bool is_register() const { return byte >= 0xC0; }
-    constexpr bool is_direct() const { return mod() == 0 && rm() == 6; }
-    constexpr bool uses_bp() const { return rm() == 2 || rm() == 3 || (rm() == 6 && !is_direct()); }
-    constexpr segment_index segment() const { return static_cast<segment_index>(reg() % 4); }
-};
-
 [[gnu::always_inline]] inline modrm fetch_modrm() {
     return {fetch<uint8_t>()};
 }
+
+using x86::reg;
 
 // The register that the reg field names.
 template <operand T>
@@ -34,20 +17,12 @@ template <operand T>
     return reg<T>(m.reg());
 }
 
-// ---- Memory operands
-
-inline uint16_t register_sum(unsigned rm) {
-    switch (rm) {
-    case 0: return bx + si;
-    case 1: return bx + di;
-    case 2: return bp + si;
-    case 3: return bp + di;
-    case 4: return si;
-    case 5: return di;
-    case 6: return bp;
-    default: return bx;
-    }
+// Values 4-7 name the same four as 0-3.
+constexpr segment_index segment_of(modrm m) {
+    return static_cast<segment_index>(m.reg() % 4);
 }
+
+// ---- Memory operands
 
 // Consumes the displacement.
 inline uint16_t fetch_offset(modrm m) {
@@ -82,16 +57,10 @@ private:
 
 // ---- The operand of the mod and rm fields
 
-// What an instruction costs with either kind of operand.
-struct cost {
-    int with_register;
-    int with_memory;
-};
-
 template <operand T>
 class rm_operand {
 public:
-    [[gnu::always_inline]] rm_operand(modrm m, cost clocks) : m_(m) {
+    [[gnu::always_inline]] rm_operand(modrm m, rm_cost clocks) : m_(m) {
         if (m.is_register()) {
             charge(clocks.with_register);
         } else {
@@ -118,8 +87,6 @@ private:
 };
 
 // ---- Groups: opcodes whose reg field chooses the instruction
-
-using group_member = void (*)(modrm m);
 
 // Fewer than eight members repeat. They are called by name, not through a table, so that they can be inlined.
 template <group_member... Members>

@@ -25,7 +25,7 @@ void traced_step(const dispatch_table& table) {
     const bool traced = i286.trap_pending;
     stack_switch_begun = false;
     dispatch(table, ip);
-    if (traced && i286.trap_pending && !stack_switch_begun) i286_interrupt_request(vector_single_step);
+    if (traced && i286.trap_pending && !stack_switch_begun) i286_interrupt_request(exc_debug);
 }
 
 // Whatever arms the trap or starts a DMA channel also ends the slice, so the loop is chosen only once.

@@ -9,14 +9,11 @@ namespace {
 
 constexpr uint8_t opcode_hlt = 0xF4;
 
-constexpr uint16_t selector_in_ldt = 0x0004;
-constexpr uint16_t selector_index = 0xFFF8;
-
 }  // namespace
 
 i286_table read_descriptor(uint16_t selector) {
-    const i286_table& table = selector & selector_in_ldt ? i286.ldt_cache : i286.gdtr;
-    return read_table(table.base() + (selector & selector_index));
+    const i286_table& table = selector & selector_ti ? i286.ldt_cache : i286.gdtr;
+    return read_table(table.base() + descriptor_offset(selector));
 }
 
 uint32_t i286_descriptor_base(uint16_t selector) {

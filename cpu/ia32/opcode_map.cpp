@@ -1,8 +1,4 @@
 // The opcode map of the 486, built once for 16-bit and once for 32-bit operands.
-#include <algorithm>
-#include <initializer_list>
-#include <utility>
-
 #include "cpu/ia32/instructions/arithmetic.h"
 #include "cpu/ia32/instructions/bits.h"
 #include "cpu/ia32/instructions/flags.h"
@@ -19,26 +15,6 @@ namespace {
 
 using byte = uint8_t;
 using word = uint16_t;
-
-// Calls `action` with each number below Count as its template argument.
-template <unsigned Count>
-constexpr void for_each_number(auto action) {
-    [&]<unsigned... Number>(std::integer_sequence<unsigned, Number...>) {
-        (action.template operator()<Number>(), ...);
-    }
-    (std::make_integer_sequence<unsigned, Count>());
-}
-
-struct row_builder {
-    opcode_row row;
-
-    constexpr row_builder() { row.fill(undefined_opcode); }
-
-    // Fills the slots from `first` on.
-    constexpr void operator()(unsigned first, std::initializer_list<handler> handlers) {
-        std::ranges::copy(handlers, row.begin() + first);
-    }
-};
 
 // ---- Prefixes
 
@@ -96,12 +72,15 @@ constexpr group_members group1 = [] {
     return members;
 }();
 
+constexpr shift_op shift_in_group(unsigned member) {
+    const auto op = static_cast<shift_op>(member);
+    return op == shift_op::sal ? shift_op::shl : op;
+}
+
 template <operand T, shift_by By>
 constexpr group_members group2 = [] {
     group_members members;
-    for_each_number<8>([&]<unsigned N>() {
-        members[N] = SHIFT_Ev < shift_op{N} == shift_op::sal ? shift_op::shl : shift_op{N}, T, By > ;
-    });
+    for_each_number<8>([&]<unsigned N>() { members[N] = SHIFT_Ev<shift_in_group(N), T, By>; });
     return members;
 }();
 
@@ -125,8 +104,9 @@ constexpr group_members group7{SGDT_Ms, SIDT_Ms, LGDT_Ms, LIDT_Ms, SMSW_Ew, unde
 
 template <operand T>
 constexpr group_members group8{
-    undefined,                 undefined,                undefined,                  undefined,
-    BIT_EvIb<bit_op::test, T>, BIT_EvIb<bit_op::set, T>, BIT_EvIb<bit_op::reset, T>, BIT_EvIb<bit_op::complement, T>};
+    undefined, undefined, undefined, undefined,
+    BIT_EvIb<bit_op::test, T>,  BIT_EvIb<bit_op::set, T>,
+    BIT_EvIb<bit_op::reset, T>, BIT_EvIb<bit_op::complement, T>};
 
 constexpr group_members group9{
     undefined, CMPXCHG8B_Mq, undefined, undefined, undefined, undefined, undefined, undefined};
@@ -137,31 +117,33 @@ template <operand T>
 constexpr opcode_row two_byte_row() {
     using enum shift_op;
     using enum shift_by;
-    row_builder at;
+    opcode_map map;
+    map.handlers.fill(undefined_opcode);
     for_each_number<16>([&]<unsigned Condition>() {
-        at(0x40 + Condition, {CMOVcc_GvEv<Condition, T>});
-        at(0x80 + Condition, {Jcc_J<Condition, T>});
-        at(0x90 + Condition, {SETcc_Eb<Condition>});
+        map.set(0x40 + Condition, {CMOVcc_GvEv<Condition, T>});
+        map.set(0x80 + Condition, {Jcc_J<Condition, T>});
+        map.set(0x90 + Condition, {SETcc_Eb<Condition>});
     });
-    for_each_number<8>([&]<unsigned Register>() { at(0xC8 + Register, {BSWAP_Rd<Register>}); });
+    for_each_number<8>([&]<unsigned Register>() { map.set(0xC8 + Register, {BSWAP_Rd<Register>}); });
 
-    at(0x00, {group<group6>, group<group7>, LAR_GvEw, LSL_GvEw});
-    at(0x05, {LOADALL286, CLTS, LOADALL, INVD, INVD});
-    at(0x20, {MOV_RdCd, MOV_RdDd, MOV_CdRd, MOV_DdRd, MOV_RdTd, undefined_opcode, MOV_TdRd});
-    at(0x30, {RDMSR, RDTSC, RDMSR});
-    at(0xA0, {PUSH_Sw<seg_fs, T>, POP_Sw<seg_fs, T>, CPUID, BIT_EvGv<bit_op::test, T>});
-    at(0xA4, {DOUBLE_SHIFT_EvGv<shl, T, immediate>, DOUBLE_SHIFT_EvGv<shl, T, cl>});
-    at(0xA6, {CMPXCHG_EvGv<byte>, CMPXCHG_EvGv<T>});  // where the first 486s had it
-    at(0xA8, {PUSH_Sw<seg_gs, T>, POP_Sw<seg_gs, T>, RSM, BIT_EvGv<bit_op::set, T>});
-    at(0xAC, {DOUBLE_SHIFT_EvGv<shr, T, immediate>, DOUBLE_SHIFT_EvGv<shr, T, cl>});
-    at(0xAF, {IMUL_GvEv<T>});
-    at(0xB0, {CMPXCHG_EvGv<byte>, CMPXCHG_EvGv<T>, LOAD_GvMp<seg_ss, T>, BIT_EvGv<bit_op::reset, T>});
-    at(0xB4, {LOAD_GvMp<seg_fs, T>, LOAD_GvMp<seg_gs, T>, MOV_GvE<T, byte>, MOV_GvE<T, word>});
-    at(0xBA, {group<group8<T>>, BIT_EvGv<bit_op::complement, T>});
-    at(0xBC, {SCAN_GvEv<scan::forward, T>, SCAN_GvEv<scan::reverse, T>, MOVSX_GvE<T, byte>, MOVSX_GvE<T, word>});
-    at(0xC0, {XADD_EvGv<byte>, XADD_EvGv<T>});
-    at(0xC7, {group<group9>});
-    return at.row;
+    map.set(0x00, {group<group6>, group<group7>, LAR_GvEw, LSL_GvEw});
+    map.set(0x05, {LOADALL286, CLTS, LOADALL, INVD, INVD});
+    map.set(0x20, {MOV_RdCd, MOV_RdDd, MOV_CdRd, MOV_DdRd, MOV_RdTd, undefined_opcode, MOV_TdRd});
+    map.set(0x30, {RDMSR, RDTSC, RDMSR});
+    map.set(0xA0, {PUSH_Sw<seg_fs, T>, POP_Sw<seg_fs, T>, CPUID, BIT_EvGv<bit_op::test, T>});
+    map.set(0xA4, {DOUBLE_SHIFT_EvGv<shl, T, immediate>, DOUBLE_SHIFT_EvGv<shl, T, cl>});
+    map.set(0xA6, {CMPXCHG_EvGv<byte>, CMPXCHG_EvGv<T>});  // where the first 486s had it
+    map.set(0xA8, {PUSH_Sw<seg_gs, T>, POP_Sw<seg_gs, T>, RSM, BIT_EvGv<bit_op::set, T>});
+    map.set(0xAC, {DOUBLE_SHIFT_EvGv<shr, T, immediate>, DOUBLE_SHIFT_EvGv<shr, T, cl>});
+    map.set(0xAF, {IMUL_GvEv<T>});
+    map.set(0xB0, {CMPXCHG_EvGv<byte>, CMPXCHG_EvGv<T>, LOAD_GvMp<seg_ss, T>, BIT_EvGv<bit_op::reset, T>});
+    map.set(0xB4, {LOAD_GvMp<seg_fs, T>, LOAD_GvMp<seg_gs, T>, MOV_GvE<T, byte>, MOV_GvE<T, word>});
+    map.set(0xBA, {group<group8<T>>, BIT_EvGv<bit_op::complement, T>});
+    map.set(0xBC, {SCAN_GvEv<scan::forward, T>, SCAN_GvEv<scan::reverse, T>});
+    map.set(0xBE, {MOVSX_GvE<T, byte>, MOVSX_GvE<T, word>});
+    map.set(0xC0, {XADD_EvGv<byte>, XADD_EvGv<T>});
+    map.set(0xC7, {group<group9>});
+    return map.handlers;
 }
 
 constexpr std::array two_byte_rows{two_byte_row<uint16_t>(), two_byte_row<uint32_t>()};
@@ -176,63 +158,68 @@ template <operand T>
 constexpr opcode_row one_byte_row() {
     using enum string_op;
     using enum shift_by;
-    row_builder at;
+    opcode_map map;
     for_each_number<8>([&]<unsigned N>() {
         constexpr alu_op op{N};
-        at(8 * N, {ALU_EvGv<op, byte>, ALU_EvGv<op, T>, ALU_GvEv<op, byte>, ALU_GvEv<op, T>,
-                   ALU_AvIv<op, byte>, ALU_AvIv<op, T>});
+        map.set(8 * N, {ALU_EvGv<op, byte>, ALU_EvGv<op, T>, ALU_GvEv<op, byte>, ALU_GvEv<op, T>,
+                        ALU_AvIv<op, byte>, ALU_AvIv<op, T>});
     });
     for_each_number<8>([&]<unsigned Register>() {
-        at(0x40 + Register, {STEP_Rv<alu_op::add, T, Register>});
-        at(0x48 + Register, {STEP_Rv<alu_op::sub, T, Register>});
-        at(0x50 + Register, {PUSH_Rv<T, Register>});
-        at(0x58 + Register, {POP_Rv<T, Register>});
-        at(0x90 + Register, {Register == reg_ax ? NOP : XCHG_AvRv<T, Register>});
-        at(0xB0 + Register, {MOV_RvIv<byte, Register>});
-        at(0xB8 + Register, {MOV_RvIv<T, Register>});
+        map.set(0x40 + Register, {STEP_Rv<alu_op::add, T, Register>});
+        map.set(0x48 + Register, {STEP_Rv<alu_op::sub, T, Register>});
+        map.set(0x50 + Register, {PUSH_Rv<T, Register>});
+        map.set(0x58 + Register, {POP_Rv<T, Register>});
+        map.set(0x90 + Register, {Register == reg_ax ? NOP : XCHG_AvRv<T, Register>});
+        map.set(0xB0 + Register, {MOV_RvIv<byte, Register>});
+        map.set(0xB8 + Register, {MOV_RvIv<T, Register>});
     });
-    for_each_number<16>([&]<unsigned Condition>() { at(0x70 + Condition, {Jcc_J<Condition, byte>}); });
+    for_each_number<16>([&]<unsigned Condition>() { map.set(0x70 + Condition, {Jcc_J<Condition, byte>}); });
 
-    at(0x06, {PUSH_Sw<seg_es, T>, POP_Sw<seg_es, T>});
-    at(0x0E, {PUSH_Sw<seg_cs, T>, escape_0f});
-    at(0x16, {PUSH_Sw<seg_ss, T>, POP_Sw<seg_ss, T>});
-    at(0x1E, {PUSH_Sw<seg_ds, T>, POP_Sw<seg_ds, T>});
-    at(0x26, {prefix_segment<seg_es>, DECIMAL_ADJUST<alu_op::add>});
-    at(0x2E, {prefix_segment<seg_cs>, DECIMAL_ADJUST<alu_op::sub>});
-    at(0x36, {prefix_segment<seg_ss>, ASCII_ADJUST<alu_op::add>});
-    at(0x3E, {prefix_segment<seg_ds>, ASCII_ADJUST<alu_op::sub>});
-    at(0x60, {PUSHA<T>, POPA<T>, BOUND_GvMa<T>, ARPL_EwGw});
-    at(0x64, {prefix_segment<seg_fs>, prefix_segment<seg_gs>, prefix_opsize, prefix_addrsize});
-    at(0x68, {PUSH_I<T, T>, IMUL_GvEvI<T, T>, PUSH_I<T, byte>, IMUL_GvEvI<T, byte>});
-    at(0x6C, {STRING<ins, byte>, STRING<ins, T>, STRING<outs, byte>, STRING<outs, T>});
-    at(0x80, {group<group1<byte, byte>>, group<group1<T, T>>, group<group1<byte, byte>>, group<group1<T, byte>>});
-    at(0x84, {TEST_EvGv<byte>, TEST_EvGv<T>, XCHG_EvGv<byte>, XCHG_EvGv<T>});
-    at(0x88, {MOV_EvGv<byte>, MOV_EvGv<T>, MOV_GvE<byte>, MOV_GvE<T>});
-    at(0x8C, {MOV_EvSw<T>, LEA_GvM<T>, MOV_SwEw, POP_Ev<T>});
-    at(0x98, {EXTEND_Av<T>, DOUBLE_Av<T>, FAR_Ap<far_call, T, 13>, WAIT});
-    at(0x9C, {PUSHF<T>, POPF<T>, SAHF, LAHF});
-    at(0xA0, {MOV_AvOv<byte>, MOV_AvOv<T>, MOV_OvAv<byte>, MOV_OvAv<T>});
-    at(0xA4, {STRING<movs, byte>, STRING<movs, T>, STRING<cmps, byte>, STRING<cmps, T>});
-    at(0xA8, {TEST_AvIv<byte>, TEST_AvIv<T>, STRING<stos, byte>, STRING<stos, T>});
-    at(0xAC, {STRING<lods, byte>, STRING<lods, T>, STRING<scas, byte>, STRING<scas, T>});
-    at(0xC0, {group<group2<byte, immediate>>, group<group2<T, immediate>>});
-    at(0xC2, {RETnear<T, ret_form::with_count>, RETnear<T, ret_form::plain>});
-    at(0xC4, {LOAD_GvMp<seg_es, T>, LOAD_GvMp<seg_ds, T>, MOV_EvIv<byte>, MOV_EvIv<T>});
-    at(0xC8, {ENTER_IwIb<T>, LEAVE<T>, RETfar<ret_form::with_count>, RETfar<ret_form::plain>});
-    at(0xCC, {INT<exc_breakpoint>, INT_Ib, INTO, IRET});
-    at(0xD0, {group<group2<byte, one>>, group<group2<T, one>>, group<group2<byte, cl>>, group<group2<T, cl>>});
-    at(0xD4, {AAM, AAD, SALC, XLAT});
-    at(0xD8, {ESC, ESC_D9, ESC, ESC, ESC, ESC, ESC, ESC});
-    at(0xE0, {LOOP_Jb<loop_while::not_equal>, LOOP_Jb<loop_while::equal>, LOOP_Jb<loop_while::counting>, JeCXZ_Jb});
-    at(0xE4, {IN_Av<byte, port_in::immediate>, IN_Av<T, port_in::immediate>});
-    at(0xE6, {OUT_Av<byte, port_in::immediate>, OUT_Av<T, port_in::immediate>});
-    at(0xE8, {CALL_Jv<T>, JMP_J<T>, FAR_Ap<far_jump, T, 11>, JMP_J<byte>});
-    at(0xEC, {IN_Av<byte, port_in::dx>, IN_Av<T, port_in::dx>, OUT_Av<byte, port_in::dx>, OUT_Av<T, port_in::dx>});
-    at(0xF0, {LOCK, INT<exc_debug>, prefix_repeat<repeat_while_not_equal>, prefix_repeat<repeat_while_equal>});
-    at(0xF4, {HLT, CMC, group<group3<byte>>, group<group3<T>>});
-    at(0xF8, {SET_FLAG<flag_cf, false>, SET_FLAG<flag_cf, true>, CLI, STI});
-    at(0xFC, {SET_FLAG<flag_df, false>, SET_FLAG<flag_df, true>, group<group4>, group<group5<T>>});
-    return at.row;
+    map.set(0x06, {PUSH_Sw<seg_es, T>, POP_Sw<seg_es, T>});
+    map.set(0x0E, {PUSH_Sw<seg_cs, T>, escape_0f});
+    map.set(0x16, {PUSH_Sw<seg_ss, T>, POP_Sw<seg_ss, T>});
+    map.set(0x1E, {PUSH_Sw<seg_ds, T>, POP_Sw<seg_ds, T>});
+    map.set(0x26, {prefix_segment<seg_es>, DECIMAL_ADJUST<alu_op::add>});
+    map.set(0x2E, {prefix_segment<seg_cs>, DECIMAL_ADJUST<alu_op::sub>});
+    map.set(0x36, {prefix_segment<seg_ss>, ASCII_ADJUST<alu_op::add>});
+    map.set(0x3E, {prefix_segment<seg_ds>, ASCII_ADJUST<alu_op::sub>});
+    map.set(0x60, {PUSHA<T>, POPA<T>, BOUND_GvMa<T>, ARPL_EwGw});
+    map.set(0x64, {prefix_segment<seg_fs>, prefix_segment<seg_gs>, prefix_opsize, prefix_addrsize});
+    map.set(0x68, {PUSH_I<T, T>, IMUL_GvEvI<T, T>, PUSH_I<T, byte>, IMUL_GvEvI<T, byte>});
+    map.set(0x6C, {STRING<ins, byte>, STRING<ins, T>, STRING<outs, byte>, STRING<outs, T>});
+    map.set(0x80, {group<group1<byte, byte>>, group<group1<T, T>>});
+    map.set(0x82, {group<group1<byte, byte>>, group<group1<T, byte>>});
+    map.set(0x84, {TEST_EvGv<byte>, TEST_EvGv<T>, XCHG_EvGv<byte>, XCHG_EvGv<T>});
+    map.set(0x88, {MOV_EvGv<byte>, MOV_EvGv<T>, MOV_GvE<byte>, MOV_GvE<T>});
+    map.set(0x8C, {MOV_EvSw<T>, LEA_GvM<T>, MOV_SwEw, POP_Ev<T>});
+    map.set(0x98, {EXTEND_Av<T>, DOUBLE_Av<T>, FAR_Ap<far_call, T, 13>, WAIT});
+    map.set(0x9C, {PUSHF<T>, POPF<T>, SAHF, LAHF});
+    map.set(0xA0, {MOV_AvOv<byte>, MOV_AvOv<T>, MOV_OvAv<byte>, MOV_OvAv<T>});
+    map.set(0xA4, {STRING<movs, byte>, STRING<movs, T>, STRING<cmps, byte>, STRING<cmps, T>});
+    map.set(0xA8, {TEST_AvIv<byte>, TEST_AvIv<T>, STRING<stos, byte>, STRING<stos, T>});
+    map.set(0xAC, {STRING<lods, byte>, STRING<lods, T>, STRING<scas, byte>, STRING<scas, T>});
+    map.set(0xC0, {group<group2<byte, immediate>>, group<group2<T, immediate>>});
+    map.set(0xC2, {RETnear<T, ret_form::with_count>, RETnear<T, ret_form::plain>});
+    map.set(0xC4, {LOAD_GvMp<seg_es, T>, LOAD_GvMp<seg_ds, T>, MOV_EvIv<byte>, MOV_EvIv<T>});
+    map.set(0xC8, {ENTER_IwIb<T>, LEAVE<T>, RETfar<ret_form::with_count>, RETfar<ret_form::plain>});
+    map.set(0xCC, {INT<exc_breakpoint>, INT_Ib, INTO, IRET});
+    map.set(0xD0, {group<group2<byte, one>>, group<group2<T, one>>});
+    map.set(0xD2, {group<group2<byte, cl>>, group<group2<T, cl>>});
+    map.set(0xD4, {AAM, AAD, SALC, XLAT});
+    map.set(0xD8, {ESC, ESC_D9, ESC, ESC, ESC, ESC, ESC, ESC});
+    map.set(0xE0, {LOOP_Jb<loop_while::not_equal>, LOOP_Jb<loop_while::equal>});
+    map.set(0xE2, {LOOP_Jb<loop_while::counting>, JeCXZ_Jb});
+    map.set(0xE4, {IN_Av<byte, port_in::immediate>, IN_Av<T, port_in::immediate>});
+    map.set(0xE6, {OUT_Av<byte, port_in::immediate>, OUT_Av<T, port_in::immediate>});
+    map.set(0xE8, {CALL_Jv<T>, JMP_J<T>, FAR_Ap<far_jump, T, 11>, JMP_J<byte>});
+    map.set(0xEC, {IN_Av<byte, port_in::dx>, IN_Av<T, port_in::dx>});
+    map.set(0xEE, {OUT_Av<byte, port_in::dx>, OUT_Av<T, port_in::dx>});
+    map.set(0xF0, {LOCK, INT<exc_debug>});
+    map.set(0xF2, {prefix_repeat<repeat_while_not_equal>, prefix_repeat<repeat_while_equal>});
+    map.set(0xF4, {HLT, CMC, group<group3<byte>>, group<group3<T>>});
+    map.set(0xF8, {SET_FLAG<flag_cf, false>, SET_FLAG<flag_cf, true>, CLI, STI});
+    map.set(0xFC, {SET_FLAG<flag_df, false>, SET_FLAG<flag_df, true>, group<group4>, group<group5<T>>});
+    return map.handlers;
 }
 // clang-format on
 

@@ -10,23 +10,16 @@ template <operand T>
     return mod == 0 ? 0 : mod == 1 ? code_fetch_signed<T, uint8_t>() : code_fetch<T>();
 }
 
-// Without a displacement, what would be [BP] is a bare offset.
 template <unsigned Mod, unsigned Rm>
-uint32_t address16() {
-    constexpr std::array bases{reg_bx, reg_bx, reg_bp, reg_bp, reg_si, reg_di, reg_bp, reg_bx};
-    constexpr register_index base = bases[Rm];
-    constexpr bool indexed = Rm < 4;
-    constexpr bool bare = Mod == 0 && base == reg_bp && !indexed;
-
-    select_segment(base == reg_bp && !bare ? seg_ss : seg_ds);
-    if (bare) return code_fetch<uint16_t>();
-    uint16_t offset = fetch_displacement<uint16_t>(Mod);
-    offset += reg<uint16_t>(base);
-    if (indexed) offset += reg<uint16_t>(Rm % 2 ? reg_di : reg_si);
-    return offset;
+[[gnu::flatten]] uint32_t address16() {
+    constexpr modrm m{Mod << 6 | Rm};
+    select_segment(m.uses_bp() ? seg_ss : seg_ds);
+    if (m.is_direct()) return code_fetch<uint16_t>();
+    const uint16_t displacement = fetch_displacement<uint16_t>(Mod);
+    return static_cast<uint16_t>(register_sum(Rm) + displacement);
 }
 
-// Likewise for [EBP].
+// Without a displacement, what would be [EBP] is a bare offset.
 [[gnu::always_inline]] inline uint32_t base_and_displacement(unsigned mod, unsigned base) {
     const bool bare = mod == 0 && base == reg_bp;
     select_segment(base == reg_sp || (base == reg_bp && !bare) ? seg_ss : seg_ds);
@@ -37,7 +30,7 @@ uint32_t address16() {
 
 template <unsigned Mod, unsigned Rm>
 uint32_t address32() {
-    if (Rm != modrm::sib_follows) return base_and_displacement(Mod, Rm);
+    if (Rm != sib_follows) return base_and_displacement(Mod, Rm);
     const uint8_t sib = code_fetch<uint8_t>();
     const unsigned scale = bit_field(sib, 6, 2), index = bit_field(sib, 3, 3), base = bit_field(sib, 0, 3);
     const uint32_t offset = base_and_displacement(Mod, base);

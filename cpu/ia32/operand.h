@@ -1,8 +1,4 @@
-// The ModRM byte and the operand that it names.
-//
-//   7-6  mod   3: `rm` is a register; else memory, with no, an 8-bit or a full displacement
-//   5-3  reg   a register, or the member of a group
-//   2-0  rm
+// The operand that a ModRM byte names.
 #pragma once
 
 #include <array>
@@ -13,20 +9,8 @@
 
 namespace ia32_core {
 
-struct modrm {
-    static constexpr unsigned first_register_form = 0xC0;
-    static constexpr unsigned sib_follows = 4;  // as `rm`, with 32-bit addresses
-
-    unsigned byte;
-
-    constexpr bool is_register() const { return byte >= first_register_form; }
-    constexpr unsigned mod() const { return byte >> 6; }
-    constexpr unsigned reg() const { return bit_field(byte, 3, 3); }
-    constexpr unsigned rm() const { return bit_field(byte, 0, 3); }
-};
-
-// The handler of one value of the reg field.
-using group_member = void (*)(modrm);
+// As `rm`, with 32-bit addresses.
+inline constexpr unsigned sib_follows = 4;
 
 [[gnu::always_inline]] inline modrm fetch_modrm() {
     return {code_fetch<uint8_t>()};
@@ -95,14 +79,8 @@ struct rm_operand {
     }
 };
 
-// What an instruction costs with a register and with a memory operand.
-struct clocks {
-    int with_register;
-    int with_memory;
-};
-
 // Charges first, so that an instruction which faults has paid.
-[[gnu::always_inline]] inline rm_operand decode_rm(modrm m, clocks cost) {
+[[gnu::always_inline]] inline rm_operand decode_rm(modrm m, rm_cost cost) {
     if (m.is_register()) {
         charge(cost.with_register);
         return {m, 0};
@@ -111,7 +89,7 @@ struct clocks {
     return {m, effective_address(m)};
 }
 
-[[gnu::always_inline]] inline rm_operand fetch_rm(clocks cost) {
+[[gnu::always_inline]] inline rm_operand fetch_rm(rm_cost cost) {
     return decode_rm(fetch_modrm(), cost);
 }
 

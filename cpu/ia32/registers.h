@@ -1,34 +1,13 @@
-// The registers by width and number, the bits of EFLAGS and CR0, and the switches between operating modes.
+// The bits of EFLAGS and CR0, and the switches between operating modes.
 #pragma once
 
 #include <cstdint>
 
-#include "cpu/alu.h"
-#include "cpu/cpu.h"
+#include "cpu/x86.h"
 
 namespace ia32_core {
 
-// ---- General registers
-
-// Bytes are numbered AL CL DL BL AH CH DH BH.
-template <operand T>
-[[gnu::always_inline]] inline T& reg(unsigned number) {
-    if constexpr (sizeof(T) == 1) return ia32.reg[number % 4].byte[number / 4];
-    if constexpr (sizeof(T) == 2) return ia32.reg[number].word;
-    if constexpr (sizeof(T) == 4) return ia32.reg[number].dword;
-}
-
-template <operand T>
-[[gnu::always_inline]] inline T& accumulator() {
-    return reg<T>(reg_ax);
-}
-
-// AH, DX or EDX: what extends the accumulator to twice its width.
-template <operand T>
-[[gnu::always_inline]] inline T& accumulator_high() {
-    constexpr unsigned reg_ah = 4;
-    return reg<T>(sizeof(T) == 1 ? reg_ah : unsigned{reg_dx});
-}
+using namespace x86;
 
 // The greatest offset in a 16-bit or a 32-bit segment.
 constexpr uint32_t offset_mask(bool big) {
@@ -103,11 +82,5 @@ void set_code_mode(unsigned level, bool big);
 // Stores CR0 and changes mode as its bits say.
 void set_cr0(uint32_t value);
 void set_cr3(uint32_t value);
-
-// ---- Time
-
-[[gnu::always_inline]] inline void charge(int clocks) {
-    cpu_clocks_left -= clocks;
-}
 
 }  // namespace ia32_core

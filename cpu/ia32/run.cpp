@@ -59,7 +59,7 @@ void run_until_slice_ends(uint8_t) {
             run_traced_instruction();
             dmac_transfer_step();
         } while (cpu_clocks_left > 0);
-    } else if (dmac.working) {
+    } else if (dmac.running) {
         do {
             ia32_run_instruction();
             dmac_transfer_step();

@@ -1,14 +1,11 @@
 // The run loop, as instructions see it.
 #pragma once
 
-#include <array>
+#include "cpu/ia32/registers.h"
 
 namespace ia32_core {
 
-using handler = void (*)();
-
 // The one-byte opcodes, prefixes among them, for 16-bit and for 32-bit operands.
-using opcode_row = std::array<handler, 256>;
 extern const std::array<opcode_row, 2> ia32_dispatch_table;
 
 // For STI and loads of SS: the next instruction runs at once, with no interrupt, trap or DMA step before it.

@@ -120,5 +120,6 @@ bool ia32_state_is_valid() {
     return prefix_is_valid(ia32.prefix) && prefix_is_valid(ia32.prefix_default) &&
            std::ranges::all_of(ia32.seg_cache, descriptor_is_valid) && descriptor_is_valid(ia32.tr_cache) &&
            ia32.exc_last_vector < exception_vector_count && (ia32.cr0_wp & ~access_write_protected) == 0 &&
-           (ia32.user_access & ~access_user) == 0 && ia32.page_dir_base % page_size == 0;
+           (ia32.user_access & ~access_user) == 0 && ia32.page_dir_base % page_size == 0 &&
+           (ia32.address_mask == a20_closed_mask || ia32.address_mask == a20_open_mask);
 }

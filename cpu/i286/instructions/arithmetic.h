@@ -1,7 +1,4 @@
 // Addition, subtraction, logic, multiplication and division.
-//
-// Operands are named as in the opcode map: E is the operand of the mod and rm fields, G the register of the
-// reg field, A the accumulator and I an immediate.
 #pragma once
 
 #include "cpu/i286/modrm.h"
@@ -11,16 +8,10 @@ namespace i286_core {
 // ---- ADD, OR, ADC, SBB, AND, SUB, XOR, CMP
 
 template <alu_op Op>
-inline constexpr cost alu_cost{2, Op == alu_op::cmp ? 6 : 7};
+inline constexpr rm_cost alu_cost{2, Op == alu_op::cmp ? 6 : 7};
 
 template <alu_op Op, operand T>
-[[gnu::always_inline]] inline void combine(T& target, std::type_identity_t<T> source) {
-    const T result = alu<Op>(target, source);
-    if constexpr (Op != alu_op::cmp) target = result;
-}
-
-template <alu_op Op, operand T>
-[[gnu::always_inline]] inline void combine(const rm_operand<T>& target, std::type_identity_t<T> source) {
+[[gnu::always_inline]] inline void combine_into(const rm_operand<T>& target, std::type_identity_t<T> source) {
     const T result = alu<Op>(target.read(), source);
     if constexpr (Op != alu_op::cmp) target.write(result);
 }
@@ -29,25 +20,25 @@ template <alu_op Op, operand T>
 void i286_ALU_EG() {
     const modrm m = fetch_modrm();
     const rm_operand<T> target(m, alu_cost<Op>);
-    combine<Op>(target, reg<T>(m));
+    combine_into<Op>(target, reg<T>(m));
 }
 
 template <alu_op Op, operand T>
 void i286_ALU_GE() {
     const modrm m = fetch_modrm();
-    combine<Op>(reg<T>(m), rm_operand<T>(m, alu_cost<Op>).read());
+    combine_into_register<Op>(reg<T>(m), rm_operand<T>(m, alu_cost<Op>).read());
 }
 
 template <alu_op Op, operand T>
 void i286_ALU_AI() {
     charge(3);
-    combine<Op>(accumulator<T>(), fetch<T>());
+    combine_into_register<Op>(accumulator<T>(), fetch<T>());
 }
 
 template <alu_op Op, operand T, operand Immediate>
 void i286_ALU_EI(modrm m) {
     const rm_operand<T> target(m, {3, 7});
-    combine<Op>(target, fetch_extended<Immediate>());
+    combine_into<Op>(target, fetch_extended<Immediate>());
 }
 
 template <operand T, operand Immediate = T>
@@ -80,12 +71,6 @@ void i286_TEST_EI(modrm m) {
 
 // ---- INC, DEC, NOT, NEG
 
-template <alu_op Op, unsigned Register>
-void i286_INC_DEC() {
-    charge(2);
-    reg<uint16_t>(Register) = alu_step<Op>(reg<uint16_t>(Register));
-}
-
 template <operand T, T Operation(T)>
 void modify_operand(modrm m) {
     const rm_operand<T> target(m, {2, 7});
@@ -113,29 +98,16 @@ inline constexpr handler i286_Grp4_Eb = group<i286_INC_E<uint8_t>, i286_DEC_E<ui
 inline constexpr bool is_signed = true;
 inline constexpr bool is_unsigned = false;
 
-// The upper half of a product or a dividend, and the place of a remainder.
-template <operand T>
-T& accumulator_extension() {
-    if constexpr (sizeof(T) == 1) {
-        return ah;
-    } else {
-        return dx;
-    }
-}
-
 // A word takes 8 clocks more than a byte, and memory 3 more than a register.
 template <operand T>
-constexpr cost long_operation_cost(int byte_register_clocks) {
+constexpr rm_cost long_operation_cost(int byte_register_clocks) {
     const int clocks = byte_register_clocks + (sizeof(T) == 2 ? 8 : 0);
     return {clocks, clocks + 3};
 }
 
 template <bool Signed, operand T>
 void i286_MUL(modrm m) {
-    const T factor = rm_operand<T>(m, long_operation_cost<T>(13)).read();
-    const doubled<T> product = alu_multiply<Signed>(accumulator<T>(), factor);
-    accumulator<T>() = product;
-    accumulator_extension<T>() = product >> width_of<T>;
+    multiply_accumulator<Signed>(rm_operand<T>(m, long_operation_cost<T>(13)).read());
 }
 
 template <operand Immediate>
@@ -150,11 +122,8 @@ template <model Model, bool Signed, operand T>
 void i286_DIV(modrm m) {
     const uint16_t opcode_ip = ip - 2;
     const T divisor = rm_operand<T>(m, long_operation_cost<T>(Signed ? 17 : 14)).read();
-    const doubled<T> dividend = doubled<T>{accumulator_extension<T>()} << width_of<T> | accumulator<T>();
-    const auto result = alu_divide<Signed>(dividend, divisor);
-    if (!result) return i286_raise_interrupt(vector_divide_error, Model == model::v30 ? ip : opcode_ip);
-    accumulator<T>() = result->quotient;
-    accumulator_extension<T>() = result->remainder;
+    if (!divide_accumulator<Signed>(divisor))
+        i286_raise_interrupt(exc_divide, Model == model::v30 ? ip : opcode_ip);
 }
 
 template <model Model, operand T>

@@ -117,7 +117,7 @@ inline constexpr handler i286_RETF_Iw = return_from_call<true, true>;
 
 inline void i286_INT3() {
     charge(3);
-    i286_raise_interrupt(vector_breakpoint, ip);
+    i286_raise_interrupt(exc_breakpoint, ip);
 }
 
 inline void i286_INT() {
@@ -128,7 +128,7 @@ inline void i286_INT() {
 
 inline void i286_INTO() {
     charge(4);
-    if (i286.of_value) i286_raise_interrupt(vector_overflow, ip);
+    if (i286.of_value) i286_raise_interrupt(exc_overflow, ip);
 }
 
 // Like the interrupt that it ends, it takes CS as a real-mode segment even while PE is set.
@@ -147,7 +147,7 @@ inline void i286_BOUND() {
     const int16_t index = reg<uint16_t>(m);
     const uint32_t bounds = fetch_address(m);
     if (index < as_signed(phys_read16(bounds)) || index > as_signed(phys_read16(bounds + 2)))
-        i286_raise_interrupt(vector_bound_range, ip);
+        i286_raise_interrupt(exc_bound, ip);
 }
 
 }  // namespace i286_core

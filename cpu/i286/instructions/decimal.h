@@ -5,13 +5,9 @@
 
 namespace i286_core {
 
-inline bool low_digit_overflowed() {
-    return (flags_byte() & flag_af) || (al & 0x0F) > 9;
-}
-
-// PF, ZF and SF come from AL, and the `kept` bits stay.
-inline void set_flags_from_al(uint8_t kept) {
-    flags_byte() = (flags_byte() & kept) | result_flags(al);
+// DAA and DAS keep the carries that they have found, and nothing else.
+inline void finish_packed_adjustment() {
+    flags_byte() = (flags_byte() & (flag_cf | flag_af)) | result_flags(al);
 }
 
 inline void i286_DAA() {
@@ -25,7 +21,7 @@ inline void i286_DAA() {
         flags_byte() |= flag_cf;
         al += 0x60;
     }
-    set_flags_from_al(flag_cf | flag_af);
+    finish_packed_adjustment();
 }
 
 inline void i286_DAS() {
@@ -38,7 +34,7 @@ inline void i286_DAS() {
         flags_byte() |= flag_af | bits_if(al < 0x06, flag_cf);
         al -= 0x06;
     }
-    set_flags_from_al(flag_cf | flag_af);
+    finish_packed_adjustment();
 }
 
 // The 6 goes to the whole of AX, so that a carry out of AL reaches AH as well as the 1.
@@ -54,8 +50,6 @@ void adjust_unpacked() {
 inline constexpr handler i286_AAA = adjust_unpacked<+1>;
 inline constexpr handler i286_AAS = adjust_unpacked<-1>;
 
-inline constexpr uint8_t kept_by_aam_and_aad = 0xFF & ~(flag_pf | flag_zf | flag_sf);
-
 // The V30 steps over the byte and works in tens.
 template <model Model>
 uint8_t fetch_number_base() {
@@ -68,9 +62,9 @@ template <model Model>
 void i286_AAM() {
     charge(16);
     const uint8_t base = fetch_number_base<Model>();
-    if (base == 0) return i286_raise_interrupt(vector_divide_error, ip - 2);
+    if (base == 0) return i286_raise_interrupt(exc_divide, ip - 2);
     ax = make_word(al % base, al / base);
-    set_flags_from_al(kept_by_aam_and_aad);
+    set_flags_from_al();
 }
 
 template <model Model>
@@ -78,7 +72,7 @@ void i286_AAD() {
     charge(14);
     const uint8_t base = fetch_number_base<Model>();
     ax = low_byte(al + ah * base);
-    set_flags_from_al(kept_by_aam_and_aad);
+    set_flags_from_al();
 }
 
 }  // namespace i286_core

@@ -7,18 +7,6 @@
 
 namespace i286_core {
 
-// CLC, STC, CLD and STD.
-template <uint32_t Flag, bool On>
-void i286_set_flag() {
-    charge(2);
-    set_bits(i286.flags, Flag, On);
-}
-
-inline void i286_CMC() {
-    charge(2);
-    flags_byte() ^= flag_cf;
-}
-
 inline void i286_CLI() {
     charge(2);
     cpu_set_flags(flag_if, false);
@@ -46,11 +34,6 @@ inline void i286_SAHF() {
 inline void i286_LAHF() {
     charge(2);
     ah = flags_byte();
-}
-
-inline void i286_SALC() {
-    charge(2);
-    al = carry_flag() ? 0xFF : 0x00;
 }
 
 // Programs tell the two processors apart by bits 12-15.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "cpu/i286/modrm.h"
-#include "machine/core/ioport.h"
 
 namespace i286_core {
 
@@ -54,32 +53,16 @@ void i286_XCHG_EG() {
     other.write(std::exchange(reg<T>(m), other.read()));
 }
 
-template <unsigned Register>
-void i286_XCHG_AX() {
-    charge(3);
-    std::swap(ax, reg<uint16_t>(Register));
-}
-
 inline void i286_XLAT() {
     charge(5);
     al = phys_read8(i286.data_base + static_cast<uint16_t>(bx + al));
-}
-
-inline void i286_CBW() {
-    charge(2);
-    ax = as_signed(al);
-}
-
-inline void i286_CWD() {
-    charge(2);
-    dx = is_negative(ax) ? 0xFFFF : 0x0000;
 }
 
 // ---- Segment registers and addresses
 
 inline void i286_MOV_EwSw() {
     const modrm m = fetch_modrm();
-    rm_operand<uint16_t>(m, {2, 3}).write(i286.sreg[m.segment()]);
+    rm_operand<uint16_t>(m, {2, 3}).write(i286.sreg[segment_of(m)]);
 }
 
 // The V30 lets CS be loaded too, and goes on at the same IP.
@@ -89,13 +72,13 @@ void i286_MOV_SwEw() {
     const modrm m = fetch_modrm();
     const uint16_t selector = rm_operand<uint16_t>(m, {2, 5}).read();
     if (Model == model::v30) {
-        i286_set_real_segment(m.segment(), selector);
-    } else if (m.segment() == seg_cs) {
-        i286_raise_interrupt(vector_invalid_opcode, opcode_ip);
+        i286_set_real_segment(segment_of(m), selector);
+    } else if (segment_of(m) == seg_cs) {
+        i286_raise_interrupt(exc_undefined, opcode_ip);
     } else {
-        load_segment(m.segment(), selector);
+        load_segment(segment_of(m), selector);
     }
-    if (m.segment() == seg_ss) guard_stack_switch();
+    if (segment_of(m) == seg_ss) guard_stack_switch();
 }
 
 inline void i286_LEA() {
@@ -116,33 +99,24 @@ void i286_load_pointer() {
     load_segment(Segment, pointer.read_selector());
 }
 
-// ---- Ports. The bus adds its own wait.
+// ---- Ports
 
-template <operand T>
-T port_in(uint16_t port) {
-    return sizeof(T) == 1 ? ioport_in8(port) : ioport_in16(port);
+template <port_in Where>
+uint16_t fetch_port() {
+    return Where == port_in::dx ? dx : fetch<uint8_t>();
 }
 
-template <operand T>
-void port_out(uint16_t port, T value) {
-    sizeof(T) == 1 ? ioport_out8(port, value) : ioport_out16(port, value);
-}
-
-template <operand T, bool PortInDx>
+template <operand T, port_in Where>
 void i286_IN() {
     charge(5);
-    accumulator<T>() = port_in<T>(PortInDx ? dx : fetch<uint8_t>());
+    accumulator<T>() = read_port<T>(fetch_port<Where>());
 }
 
-template <operand T, bool PortInDx>
+template <operand T, port_in Where>
 void i286_OUT() {
     charge(3);
-    const uint16_t port = PortInDx ? dx : fetch<uint8_t>();
-    port_out(port, accumulator<T>());
+    write_port(fetch_port<Where>(), accumulator<T>());
 }
-
-inline constexpr bool port_in_dx = true;
-inline constexpr bool port_follows = false;
 
 // The display's status ports look at the code behind this form, to recognise a loop that only waits.
 inline void i286_IN_ALIb() {

@@ -9,8 +9,6 @@
 
 namespace i286_core {
 
-enum class shift_count { one, cl, immediate };
-
 // The 80286 takes five bits of the count. The V30 takes it all, which comes to the same as these few steps.
 template <model Model, shift_op Op, operand T>
 constexpr unsigned effective_count(uint8_t count) {
@@ -18,13 +16,6 @@ constexpr unsigned effective_count(uint8_t count) {
     if (!is_rotate(Op)) return std::min<unsigned>(count, width_of<T> + 1);
     const unsigned period = Op == shift_op::rol || Op == shift_op::ror ? 16 : width_of<T> + 1;
     return count == 0 ? 0 : (count - 1) % period + 1;
-}
-
-// Whether the last step changed the sign.
-template <shift_op Op, operand T>
-constexpr uint32_t last_step_overflow(shifted<T> result) {
-    const T before = moves_left(Op) ? bits_if(result.carry, sign_bit<T>) : result.value << 1;
-    return sign_change(before, result.value);
 }
 
 template <shift_op Op, bool CountedWord, operand T>
@@ -45,24 +36,24 @@ template <shift_op Op, bool CountedWord, operand T>
 }
 
 // Every step of the count costs a clock, even one that is masked off. A count of 0 still writes the operand.
-template <model Model, shift_op Op, operand T, shift_count Count>
+template <model Model, shift_op Op, operand T, shift_by By>
 void i286_shift(modrm m) {
-    if constexpr (Count == shift_count::one) {
+    if constexpr (By == shift_by::one) {
         const rm_operand<T> target(m, {2, 7});
         target.write(shift<Op, false>(target.read(), 1));
     } else {
         const rm_operand<T> target(m, {5, 8});
-        const uint8_t count = Count == shift_count::cl ? cl : fetch<uint8_t>();
+        const uint8_t count = By == shift_by::cl ? cl : fetch<uint8_t>();
         charge(count);
         target.write(shift<Op, sizeof(T) == 2>(target.read(), effective_count<Model, Op, T>(count)));
     }
 }
 
-template <operand T, shift_count Count, model Model = model::i286>
+template <operand T, shift_by By, model Model = model::i286>
 inline constexpr handler i286_Grp2 =
-    group<i286_shift<Model, shift_op::rol, T, Count>, i286_shift<Model, shift_op::ror, T, Count>,
-          i286_shift<Model, shift_op::rcl, T, Count>, i286_shift<Model, shift_op::rcr, T, Count>,
-          i286_shift<Model, shift_op::shl, T, Count>, i286_shift<Model, shift_op::shr, T, Count>,
-          i286_shift<Model, shift_op::shl, T, Count>, i286_shift<Model, shift_op::sar, T, Count>>;
+    group<i286_shift<Model, shift_op::rol, T, By>, i286_shift<Model, shift_op::ror, T, By>,
+          i286_shift<Model, shift_op::rcl, T, By>, i286_shift<Model, shift_op::rcr, T, By>,
+          i286_shift<Model, shift_op::shl, T, By>, i286_shift<Model, shift_op::shr, T, By>,
+          i286_shift<Model, shift_op::shl, T, By>, i286_shift<Model, shift_op::sar, T, By>>;
 
 }  // namespace i286_core

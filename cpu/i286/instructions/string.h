@@ -1,14 +1,11 @@
-// The string instructions, single and repeated. The source is DS:SI, which a prefix may redirect; the
-// destination is always ES:DI.
+// The string instructions, single and repeated.
 #pragma once
 
-#include "cpu/i286/instructions/move.h"
+#include "cpu/i286/core.h"
 
 namespace i286_core {
 
 enum class repeat { none, while_equal, while_not_equal };
-
-enum class string_op { ins, outs, movs, cmps, stos, lods, scas };
 
 struct string_cost {
     int single;
@@ -26,11 +23,7 @@ constexpr string_cost cost_of(string_op op) {
     }
 }
 
-constexpr bool compares(string_op op) {
-    return op == string_op::cmps || op == string_op::scas;
-}
-
-// The others run to their end, however far that overruns the slice.
+// Comparisons and port transfers run to their end, however far that overruns the slice.
 constexpr bool stops_with_the_slice(string_op op) {
     return op == string_op::movs || op == string_op::stos || op == string_op::lods;
 }
@@ -39,17 +32,16 @@ template <string_op Op, operand T>
 [[gnu::always_inline]] inline void string_element(int step) {
     const auto source = [&] { return i286.data_base + std::exchange(si, si + step); };
     const auto destination = [&] { return i286.seg_base[seg_es] + std::exchange(di, di + step); };
-    constexpr bool from_memory = Op != string_op::ins && Op != string_op::stos && Op != string_op::scas;
 
-    const T value = from_memory            ? phys_read<T>(source())
-                    : Op == string_op::ins ? port_in<T>(dx)
+    const T value = has_source(Op)         ? phys_read<T>(source())
+                    : Op == string_op::ins ? read_port<T>(dx)
                                            : accumulator<T>();
     if constexpr (compares(Op)) {
         alu<alu_op::cmp>(value, phys_read<T>(destination()));
     } else if constexpr (Op == string_op::lods) {
         accumulator<T>() = value;
     } else if constexpr (Op == string_op::outs) {
-        port_out(dx, value);
+        write_port(dx, value);
     } else {
         phys_write<T>(destination(), value);
     }
@@ -58,7 +50,7 @@ template <string_op Op, operand T>
 template <string_op Op, operand T, repeat Repeat>
 void i286_string() {
     constexpr string_cost clocks = cost_of(Op);
-    const int step = (i286.flags & flag_df ? -1 : 1) * int{sizeof(T)};
+    const int step = string_step<T>();
     if constexpr (Repeat == repeat::none) {
         charge(clocks.single);
         return string_element<Op, T>(step);

@@ -1,7 +1,6 @@
 #include "cpu/i286/instructions/system.h"
 
 #include "machine/core/event.h"
-#include "machine/core/wiring.h"
 
 namespace i286_core {
 namespace {
@@ -15,7 +14,7 @@ void load_table(i286_table& table, const i286_table& source) {
 }
 
 // SLDT, STR and SMSW.
-template <uint16_t i286_state::*Register, cost Clocks>
+template <uint16_t i286_state::*Register, rm_cost Clocks>
 void store_register(modrm m) {
     rm_operand<uint16_t>(m, Clocks).write(i286.*Register);
 }
@@ -58,9 +57,9 @@ void i286_VERR(modrm m) {
 }
 
 constexpr group_member i286_VERW = i286_VERR;
-constexpr group_member i286_SLDT = store_register<&i286_state::ldtr, cost{2, 3}>;
-constexpr group_member i286_STR = store_register<&i286_state::tr, cost{3, 6}>;
-constexpr group_member i286_SMSW = store_register<&i286_state::msw, cost{2, 3}>;
+constexpr group_member i286_SLDT = store_register<&i286_state::ldtr, rm_cost{2, 3}>;
+constexpr group_member i286_STR = store_register<&i286_state::tr, rm_cost{3, 6}>;
+constexpr group_member i286_SMSW = store_register<&i286_state::msw, rm_cost{2, 3}>;
 constexpr group_member i286_LLDT = load_system_segment<&i286_state::ldtr, &i286_state::ldt_cache>;
 constexpr group_member i286_LTR = load_system_segment<&i286_state::tr, &i286_state::tss_cache>;
 constexpr group_member i286_SGDT = store_table_register<&i286_state::gdtr, 11>;
@@ -134,14 +133,9 @@ void i286_escape_0f() {
     }
 }
 
-// The BIOS changes selectors only, so every base is loaded afresh, as in real mode.
+// The BIOS is called, and the bases are reloaded as in real mode, whatever PE says.
 void i286_NOP() {
-    const uint32_t address = i286.seg_base[seg_cs] + static_cast<uint16_t>(ip - 1);
-    if (address >= bios_trap_first && address <= bios_trap_last) {
-        bios_trap(address);
-        for (const segment_index segment : {seg_es, seg_cs, seg_ss, seg_ds})
-            i286_set_real_segment(segment, i286.sreg[segment]);
-    }
+    if (call_bios_at(i286.seg_base[seg_cs] + static_cast<uint16_t>(ip - 1))) reload_segments_after_bios();
     charge(3);
 }
 
@@ -169,7 +163,7 @@ void i286_undefined_opcode() {
 void i286_ARPL() {
     const bool with_memory = !fetch_modrm().is_register();
     charge(with_memory ? 11 : 10);
-    i286_raise_interrupt(vector_invalid_opcode, ip + with_memory);
+    i286_raise_interrupt(exc_undefined, ip + with_memory);
 }
 
 }  // namespace i286_core

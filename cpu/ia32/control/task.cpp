@@ -89,7 +89,7 @@ void save_running_task(const tss_view& tss, uint32_t eflags) {
 // Turns the busy bit over, in the GDT and in `cache`.
 void set_task_busy(uint16_t selector, descriptor_cache& cache, bool busy) {
     constexpr uint32_t busy_bit = type_in_high_dword(type_busy);
-    const uint32_t address = ia32.gdtr_base + (selector & ~(selector_ti | selector_rpl));
+    const uint32_t address = ia32.gdtr_base + descriptor_offset(selector);
     const uint32_t high = read_descriptor_high(address);
     if (busy && (high & busy_bit)) ia32_panic("CPU_SET_TASK_BUSY: already busy (%04x:%08x)", selector, high);
     if (!busy && !(high & busy_bit))

@@ -1,11 +1,8 @@
 // Addition, subtraction, logic, multiplication and division.
-//
-// Here and in the other families a handler is named as in the processor's opcode map: the mnemonic, then the
-// operands. E is the ModRM operand and G the register of the reg field, A the accumulator, R a register named
-// by the opcode, I an immediate, M memory, J a relative target and S a segment register; v is the width T.
 #pragma once
 
 #include "cpu/ia32/operand.h"
+#include "cpu/instructions.h"
 
 namespace ia32_core {
 
@@ -19,14 +16,8 @@ template <alu_op Op, operand T>
     }
 }
 
-template <alu_op Op, operand T>
-[[gnu::always_inline]] inline void combine_into(T& target, T source) {
-    const T result = alu<Op>(target, source);
-    if (Op != alu_op::cmp) target = result;
-}
-
 template <alu_op Op>
-inline constexpr clocks alu_clocks{2, Op == alu_op::cmp ? 5 : 7};
+inline constexpr rm_cost alu_clocks{2, Op == alu_op::cmp ? 5 : 7};
 
 template <alu_op Op, operand T>
 void ALU_EvGv() {
@@ -38,13 +29,13 @@ template <alu_op Op, operand T>
 void ALU_GvEv() {
     const rm_operand source = fetch_rm(alu_clocks<Op>);
     const T value = source.read<T>();
-    combine_into<Op>(source.partner<T>(), value);
+    combine_into_register<Op>(source.partner<T>(), value);
 }
 
 template <alu_op Op, operand T>
 void ALU_AvIv() {
     charge(is_logical(Op) ? 3 : 2);
-    combine_into<Op>(accumulator<T>(), code_fetch<T>());
+    combine_into_register<Op>(accumulator<T>(), code_fetch<T>());
 }
 
 template <alu_op Op, operand T, operand Immediate>
@@ -73,12 +64,6 @@ void TEST_EvIv(modrm m) {
 }
 
 // INC (`add`) and DEC (`sub`).
-template <alu_op Op, operand T, unsigned Register>
-void STEP_Rv() {
-    charge(2);
-    reg<T>(Register) = alu_step<Op>(reg<T>(Register));
-}
-
 template <alu_op Op, operand T>
 void STEP_Ev(modrm m) {
     decode_rm(m, {2, 5}).modify<T>([](T value) { return alu_step<Op>(value); });
@@ -97,10 +82,7 @@ void NOT_Ev(modrm m) {
 // MUL and IMUL.
 template <bool Signed, operand T>
 void MUL_AvEv(modrm m) {
-    const T factor = decode_rm(m, sizeof(T) == 1 ? clocks{13, 16} : clocks{21, 24}).read<T>();
-    const doubled<T> product = alu_multiply<Signed>(accumulator<T>(), factor);
-    accumulator<T>() = product;
-    accumulator_high<T>() = product >> width_of<T>;
+    multiply_accumulator<Signed>(decode_rm(m, sizeof(T) == 1 ? rm_cost{13, 16} : rm_cost{21, 24}).read<T>());
 }
 
 template <operand T>
@@ -120,12 +102,7 @@ void IMUL_GvEvI() {
 // over.
 template <bool Signed, operand T>
 void DIV_AvEv(modrm m) {
-    const T divisor = decode_rm(m, {17, 25}).read<T>();
-    const doubled<T> dividend = doubled<T>{accumulator_high<T>()} << width_of<T> | accumulator<T>();
-    const auto result = alu_divide<Signed>(dividend, divisor);
-    require(result.has_value(), exc_divide);
-    accumulator<T>() = result->quotient;
-    accumulator_high<T>() = result->remainder;
+    require(divide_accumulator<Signed>(decode_rm(m, {17, 25}).read<T>()), exc_divide);
     flags_byte() ^= flag_af;
 }
 
@@ -133,10 +110,6 @@ void DIV_AvEv(modrm m) {
 
 template <alu_op Op>
 inline constexpr int adjust_sign = Op == alu_op::add ? 1 : -1;
-
-inline bool low_digit_overflowed() {
-    return (flags_byte() & flag_af) || guest::al % 16 > 9;
-}
 
 // DAA and DAS.
 template <alu_op Op>
@@ -172,7 +145,7 @@ inline void AAD() {
     charge(14);
     const uint8_t base = code_fetch<uint8_t>();
     guest::ax = low_byte(guest::al + guest::ah * base);
-    copy_bits(flags_byte(), flag_pf | flag_zf | flag_sf, result_flags(guest::al));
+    set_flags_from_al();
 }
 
 }  // namespace ia32_core

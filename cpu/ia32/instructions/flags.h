@@ -7,18 +7,6 @@
 
 namespace ia32_core {
 
-// CLC, STC, CLD and STD.
-template <uint32_t Flag, bool On>
-void SET_FLAG() {
-    charge(2);
-    set_bits(ia32.eflags, Flag, On);
-}
-
-inline void CMC() {
-    charge(2);
-    flags_byte() ^= flag_cf;
-}
-
 inline void LAHF() {
     charge(2);
     guest::ah = (flags_byte() & low_status_flags) | flag_always_set;
@@ -27,11 +15,6 @@ inline void LAHF() {
 inline void SAHF() {
     charge(2);
     flags_byte() = (guest::ah & low_status_flags) | flag_always_set;
-}
-
-inline void SALC() {
-    charge(2);
-    guest::al = carry_flag() ? 0xFF : 0x00;
 }
 
 inline bool may_change_if() {

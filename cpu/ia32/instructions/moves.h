@@ -74,20 +74,6 @@ void LEA_GvM() {
     place.partner<T>() = place.offset;
 }
 
-// CBW and CWDE.
-template <operand T>
-void EXTEND_Av() {
-    charge(2);
-    accumulator<T>() = sizeof(T) == 2 ? as_signed(guest::al) : as_signed(guest::ax);
-}
-
-// CWD and CDQ.
-template <operand T>
-void DOUBLE_Av() {
-    charge(2);
-    accumulator_high<T>() = is_negative(accumulator<T>()) ? -1 : 0;
-}
-
 template <unsigned Register>
 void BSWAP_Rd() {
     charge(2);
@@ -133,12 +119,6 @@ template <operand T>
 void XCHG_EvGv() {
     const rm_operand target = fetch_rm({3, 5});
     target.modify<T>([&](T value) { return std::exchange(target.partner<T>(), value); });
-}
-
-template <operand T, unsigned Register>
-void XCHG_AvRv() {
-    charge(3);
-    std::swap(accumulator<T>(), reg<T>(Register));
 }
 
 template <operand T>

@@ -3,7 +3,7 @@
 
 #include "cpu/ia32/control/task.h"
 #include "cpu/ia32/memory/fetch.h"
-#include "machine/core/ioport.h"
+#include "cpu/instructions.h"
 
 namespace ia32_core {
 
@@ -16,21 +16,15 @@ void require_port(uint16_t port) {
 template <operand T>
 T io_in_guarded(uint16_t port) {
     require_port<T>(port);
-    if constexpr (sizeof(T) == 1) return ioport_in8(port);
-    if constexpr (sizeof(T) == 2) return ioport_in16(port);
-    if constexpr (sizeof(T) == 4) return ioport_in32(port);
+    return read_port<T>(port);
 }
 
 template <operand T>
 void io_out_guarded(uint16_t port, T value) {
     require_port<T>(port);
-    if constexpr (sizeof(T) == 1) ioport_out8(port, value);
-    if constexpr (sizeof(T) == 2) ioport_out16(port, value);
-    if constexpr (sizeof(T) == 4) ioport_out32(port, value);
+    write_port(port, value);
     forget_mappings();  // ports move the A20 gate, the ROM bank and the EMS windows
 }
-
-enum class port_in { immediate, dx };
 
 template <port_in Where>
 uint16_t fetch_port() {

@@ -6,7 +6,7 @@
 namespace ia32_core {
 namespace {
 
-constexpr clocks selector_clocks{5, 11};
+constexpr rm_cost selector_clocks{5, 11};
 
 void require_descriptors() {
     require(uses_descriptors(), exc_undefined);

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "cpu/ia32/operand.h"
+#include "cpu/instructions.h"
 
 namespace ia32_core {
-
-enum class shift_by { one, cl, immediate };
 
 template <shift_by By>
 [[gnu::always_inline]] inline unsigned fetch_shift_count() {
@@ -16,16 +15,10 @@ template <shift_by By>
 // By more than one, bytes get the OF of the last step and wider operands none.
 template <shift_op Op, operand T>
 [[gnu::always_inline]] inline T rotate(T value, unsigned count) {
-    const auto [result, carry] = alu_shift<Op>(value, count);
-    if (count == 1) {
-        ia32.of_flag = sign_change(value, result);
-    } else if (sizeof(T) == 1) {
-        ia32.of_flag = is_negative(result) != (moves_left(Op) ? carry : is_negative<T>(result << 1));
-    } else {
-        ia32.of_flag = 0;
-    }
-    set_flag(flag_cf, carry);
-    return result;
+    const shifted<T> result = alu_shift<Op>(value, count);
+    ia32.of_flag = count == 1 || sizeof(T) == 1 ? last_step_overflow<Op>(result) : 0;
+    set_flag(flag_cf, result.carry);
+    return result.value;
 }
 
 // By more than one, OF stays. AF is set, except by a counted right shift of a word or doubleword.
@@ -40,7 +33,7 @@ template <shift_op Op, shift_by By, operand T>
 
 template <shift_op Op, operand T, shift_by By>
 void SHIFT_Ev(modrm m) {
-    const rm_operand target = decode_rm(m, By == shift_by::one ? clocks{2, 7} : clocks{5, 8});
+    const rm_operand target = decode_rm(m, By == shift_by::one ? rm_cost{2, 7} : rm_cost{5, 8});
     const unsigned count = fetch_shift_count<By>();
     if (By != shift_by::one) charge(count);
     target.modify<T>([=](T value) {

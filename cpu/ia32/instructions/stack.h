@@ -37,7 +37,7 @@ void POP_Rv() {
 
 // Looks ahead at the SIB byte.
 inline bool address_is_based_on_esp(modrm m) {
-    if (!ia32.prefix.addr32 || m.is_register() || m.rm() != modrm::sib_follows) return false;
+    if (!ia32.prefix.addr32 || m.is_register() || m.rm() != sib_follows) return false;
     const uint32_t eip = ia32.eip;
     const uint8_t sib = code_fetch<uint8_t>();
     ia32.eip = eip;

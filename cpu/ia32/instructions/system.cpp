@@ -1,7 +1,7 @@
 #include "cpu/ia32/instructions/system.h"
 
 #include "cpu/ia32/panic.h"
-#include "machine/core/wiring.h"
+#include "cpu/instructions.h"
 #include "support/strings.h"
 
 namespace ia32_core {
@@ -67,16 +67,10 @@ void write_cr4(uint32_t value) {
     ia32.cr[4] = value;
 }
 
-// The service may have changed selectors and the memory map.
 void ia32_bios_trap_hook() {
-    if (uses_descriptors()) return;
-    const uint32_t address = ia32.sreg[seg_cs] * 16 + ia32.eip - 1;
-    if (address < bios_trap_first || address > bios_trap_last) return;
-    bios_trap(address);
-    forget_mappings();
-    if (uses_descriptors()) return;
-    for (const segment_index segment : {seg_es, seg_cs, seg_ss, seg_ds})
-        ia32_set_real_segment(segment, ia32.sreg[segment]);
+    if (uses_descriptors() || !call_bios_at(ia32.sreg[seg_cs] * 16 + ia32.eip - 1)) return;
+    forget_mappings();  // a service may move the A20 gate
+    if (!uses_descriptors()) reload_segments_after_bios();
 }
 
 void set_identity(uint32_t eax, uint32_t ebx, uint32_t edx, uint32_t ecx) {

@@ -62,7 +62,7 @@ descriptor_cache load_descriptor(uint32_t address, purpose why) {
 selector_record selector_fetch_descriptor(uint16_t selector, purpose why) {
     selector_record record{selector, 0, {}};
     const bool local = record.in_ldt();
-    const uint32_t offset = selector & ~(selector_ti | selector_rpl);
+    const uint32_t offset = descriptor_offset(selector);
     const uint32_t table_limit = local ? ia32.ldtr_cache.limit : ia32.gdtr_limit;
     const bool exists = local ? ia32.ldtr_cache.valid : offset != 0;
     if (exists && offset + (descriptor_size - 1) <= table_limit) {

@@ -14,9 +14,6 @@
 
 namespace ia32_core {
 
-inline constexpr uint16_t selector_rpl = 0x3;
-inline constexpr uint16_t selector_ti = 0x4;
-
 // The selector without its RPL: 0 for a null selector, and the error code of a fault that it causes.
 constexpr uint16_t selector_index(uint16_t selector) {
     return selector & ~selector_rpl;
