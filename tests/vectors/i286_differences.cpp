@@ -10,8 +10,8 @@ bool always(const recorded_case&) {
     return true;
 }
 
-bool loads_flags(const recorded_case& c) {
-    return c.is_opcode({0x9D, 0x9E, 0xCF});
+bool loads_bit_3_or_5(const recorded_case& c) {
+    return c.loaded_flags() & flags_bits_3_and_5;
 }
 
 bool raises_interrupt_13(const recorded_case& c) {
@@ -42,15 +42,9 @@ bool bound_faults(const recorded_case& c) {
     return c.opcode() == bound && c.interrupt;
 }
 
-bool aam_faults(const recorded_case& c) {
-    return c.opcode() == 0xD4 && c.faulted(0);
-}
-
 bool far_call_overwrites_pointer(const recorded_case& c) {
     return c.opcode() == 0xFF && c.reg_field() == 3 && !c.interrupt && c.wrote(c.operand_address(), 4);
 }
-
-constexpr left_out whole_case{.whole_case = true};
 
 constexpr known_difference differences[] = {
     {"there is no interrupt 13", whole_case, raises_interrupt_13},
@@ -58,12 +52,11 @@ constexpr known_difference differences[] = {
     {"unused values of the reg field do not fault", whole_case, has_unused_reg_field},
     {"an eighth prefix is refused", whole_case, has_eight_prefixes},
     {"a far call reads its pointer after pushing", whole_case, far_call_overwrites_pointer},
-    {"there is no prefetch queue", whole_case, [](const recorded_case& c) { return c.ran_stale_bytes(); }},
-    {"IDIV faults on every quotient that does not fit", whole_case,
-     [](const recorded_case& c) { return c.missed_divide_overflow(); }},
+    no_prefetch_queue,
+    exact_division,
     {"FLAGS bit 1 is not held at 1", {.flags = flag_always_set}, always},
-    {"FLAGS bits 3 and 5 can be loaded", {.flags = flags_bits_3_and_5}, loads_flags},
-    {"AAM 0 changes no flag", {.flags = flag_pf | flag_zf | flag_sf}, aam_faults},
+    {"FLAGS bits 3 and 5 can be loaded", {.flags = flags_bits_3_and_5}, loads_bit_3_or_5},
+    aam_by_zero,
     {"a fault returns to the opcode, not to its prefixes", {.return_ip = true}, faults_behind_prefix},
     {"a fault of BOUND returns behind it", {.return_ip = true}, bound_faults},
 };

@@ -93,11 +93,14 @@ bool ascii_adjust_leaves_al(const recorded_case& c) {
     return adjusts_low_digit(c) && ((c.opcode() == 0x37 && al > 0xF9) || (c.opcode() == 0x3F && al < 0x06));
 }
 
+// The recordings themselves leave OF out of the other counted shifts.
 bool shifts_by_more_than_one(const recorded_case& c) {
-    return c.is_opcode({0xC0, 0xC1}) && c.reg_field() >= 4 && c.bytes.back() % 32 > 1;
+    return c.opcode() == 0xC0 && c.reg_field() >= 4 && c.bytes.back() % 32 > 1;
 }
 
-constexpr left_out whole_case{.whole_case = true};
+bool loads_iopl_or_nt(const recorded_case& c) {
+    return c.loaded_flags() & flags_iopl_and_nt;
+}
 
 constexpr known_difference differences[] = {
     {"an instruction may be longer than ten bytes", whole_case,
@@ -114,23 +117,13 @@ constexpr known_difference differences[] = {
      [](const recorded_case& c) { return is_escape(c) && c.faulted(13); }},
     {"an operand does not wrap at offset FFFFh", whole_case, wraps_at_end_of_segment},
     {"BOUND tests the lower bound before it reads the upper", whole_case, bound_faults_before_overrun},
-    {"there is no prefetch queue", whole_case, [](const recorded_case& c) { return c.ran_stale_bytes(); }},
-    {"IDIV faults on every quotient that does not fit", whole_case,
-     [](const recorded_case& c) { return c.missed_divide_overflow(); }},
+    no_prefetch_queue,
+    exact_division,
     {"DAS of a byte that is not BCD", whole_case, das_of_non_bcd},
     {"AAA and AAS do not carry from AL into AH", whole_case, ascii_adjust_leaves_al},
-    {"FLAGS bit 1 is set only when the guest reads it",
-     {.flags = flag_always_set},
-     [](const recorded_case&) { return true; }},
-    {"real mode can load IOPL and NT",
-     {.flags = flags_iopl_and_nt},
-     [](const recorded_case& c) {
-         return c.is_opcode({0x9D, 0xCF});
-     }},
+    {"real mode can load IOPL and NT", {.flags = flags_iopl_and_nt}, loads_iopl_or_nt},
     {"OF is undefined after a shift by more than one", {.flags = flag_of}, shifts_by_more_than_one},
-    {"AAM 0 changes no flag",
-     {.flags = flag_pf | flag_zf | flag_sf},
-     [](const recorded_case& c) { return c.opcode() == 0xD4 && c.faulted(0); }},
+    aam_by_zero,
 };
 
 }  // namespace

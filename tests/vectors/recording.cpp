@@ -92,10 +92,6 @@ byte_view recorded_case::prefixes() const {
     return {bytes.begin(), std::find_if_not(bytes.begin(), bytes.end() - 1, is_prefix)};
 }
 
-bool recorded_case::has_prefix(uint8_t prefix) const {
-    return contains(prefixes(), prefix);
-}
-
 bool recorded_case::is_opcode(std::initializer_list<uint8_t> opcodes) const {
     return contains(opcodes, opcode());
 }
@@ -131,6 +127,14 @@ unsigned recorded_case::segment_or(unsigned usual) const {
 
 bool recorded_case::faulted(uint8_t vector) const {
     return interrupt && interrupt->vector == vector && !(opcode() == 0xCD && byte_after_opcode() == vector);
+}
+
+uint16_t recorded_case::loaded_flags() const {
+    constexpr uint8_t popf = 0x9D, sahf = 0x9E, iret = 0xCF;
+    if (opcode() == sahf) return high_byte(before.reg[reg_ax]);
+    if (!is_opcode({popf, iret}) || interrupt) return 0;
+    const uint32_t address = before.stack_address(opcode() == iret ? 4 : 0);
+    return make_word(before.memory.at(address), before.memory.at(address + 1));
 }
 
 bool recorded_case::wrote(uint32_t address, uint32_t length) const {

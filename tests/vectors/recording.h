@@ -17,6 +17,10 @@ struct recorded_state {
     uint16_t ip;
     uint16_t flags;
     std::map<uint32_t, uint8_t> memory;  // before: all that the case needs; after: what it wrote
+
+    uint32_t stack_address(unsigned depth) const {
+        return sreg[seg_ss] * 16 + static_cast<uint16_t>(reg[reg_sp] + depth);
+    }
 };
 
 struct recorded_interrupt {
@@ -35,7 +39,6 @@ struct recorded_case {
 
     // Segment, repeat and LOCK prefixes.
     byte_view prefixes() const;
-    bool has_prefix(uint8_t prefix) const;
 
     uint8_t opcode() const { return bytes[prefixes().size()]; }
     uint8_t byte_after_opcode(size_t index = 0) const { return bytes.at(prefixes().size() + 1 + index); }
@@ -54,6 +57,9 @@ struct recorded_case {
 
     // Whether the processor raised this interrupt, and not because INT n asked for it.
     bool faulted(uint8_t vector) const;
+
+    // What POPF, IRET or SAHF was given to load; 0 for any other instruction.
+    uint16_t loaded_flags() const;
 
     // Whether the instruction wrote to any of `length` bytes.
     bool wrote(uint32_t address, uint32_t length) const;

@@ -1,11 +1,8 @@
 # Each core against instructions recorded on a real 80286: `ctest -L vectors`.
 function(add_vectors_test machine core)
-    file(GLOB differences CONFIGURE_DEPENDS vectors/${core}_differences.cpp)
-    if(NOT differences)
-        return()
-    endif()
     add_tests(vectors_${core} harness_${machine} LABEL vectors
-        vectors/vectors_test.cpp vectors/recording.cpp vectors/empty_board.cpp ${differences})
+        vectors/vectors_test.cpp vectors/recording.cpp vectors/empty_board.cpp
+        vectors/${core}_differences.cpp)
     # The first definition holds, which is that of empty_board.cpp.
     target_link_options(vectors_${core} PRIVATE LINKER:--allow-multiple-definition)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include "cpu/cpu.h"
 #include "machine/core/memory.h"
+#include "machine/core/variant.h"
 #include "support/strings.h"
 #include "tests/harness/files.h"
 #include "tests/vectors/differences.h"
@@ -48,8 +49,9 @@ void run_to_halt() {
 
 // ---- Comparing
 
-uint32_t stack_address(const recorded_state& state, unsigned depth) {
-    return state.sreg[seg_ss] * 16 + static_cast<uint16_t>(state.reg[reg_sp] + depth);
+// The IA-32 core supplies bit 1 whenever it hands the flags out.
+uint16_t flags_as_the_guest_sees_them() {
+    return cpu_flags() | bits_if(is_pc9821, flag_always_set);
 }
 
 // The bits to compare of those bytes that are not compared whole.
@@ -58,8 +60,8 @@ std::map<uint32_t, uint8_t> stack_masks(const recorded_case& recorded, uint16_t 
     constexpr uint8_t pushf = 0x9C;
     std::map<uint32_t, uint8_t> masks;
     const auto mask_word = [&](unsigned depth, uint16_t mask) {
-        masks[stack_address(recorded.after, depth)] = low_byte(mask);
-        masks[stack_address(recorded.after, depth) + 1] = high_byte(mask);
+        masks[recorded.after.stack_address(depth)] = low_byte(mask);
+        masks[recorded.after.stack_address(depth) + 1] = high_byte(mask);
     };
     if (recorded.interrupt) {
         mask_word(4, flag_mask);
@@ -79,7 +81,7 @@ std::string compare_registers(const recorded_state& expected, uint16_t flag_mask
     constexpr const char* register_names[] = {"AX", "CX", "DX", "BX", "SP", "BP", "SI", "DI"};
     constexpr const char* segment_names[] = {"ES", "CS", "SS", "DS"};
     std::string faults = mismatch("IP", guest::ip + 1, expected.ip);
-    faults += mismatch("FLAGS", cpu_flags(), expected.flags, flag_mask);
+    faults += mismatch("FLAGS", flags_as_the_guest_sees_them(), expected.flags, flag_mask);
     for (size_t number = 0; number < expected.reg.size(); ++number)
         faults += mismatch(register_names[number], cpu_state.reg[number].word, expected.reg[number]);
     for (const segment_index segment : segments)

@@ -1,5 +1,6 @@
 // What the recorded cases cannot show: clocks, the ends of slices, system instructions and the V30.
 #include "cpu/cpu.h"
+#include "display/hardware/gdc.h"
 #include "machine/core/pic.h"
 #include "tests/harness/machine_test.h"
 
@@ -305,17 +306,18 @@ TEST_F(instruction, only_a_nop_in_the_top_of_the_rom_reloads_the_bases) {
     }
 }
 
-TEST_F(instruction, only_in_al_from_a_fixed_port_says_where_the_next_instruction_lies) {
-    static std::vector<uint32_t> seen;
-    seen.clear();
-    ioport_attach_in(0x00D7, [](uint16_t) {
-        seen.push_back(in_next_linear);
-        return open_bus;
-    });
-    load({0xE4, 0xD7, 0xEC});
-    dx = 0x00D7;
-    run_to_halt();
-    EXPECT_THAT(seen, testing::ElementsAre(guest_address + 2, 0));
+// The display can see the loop only behind IN AL,imm8.
+TEST_F(instruction, a_loop_that_polls_a_fixed_port_for_the_retrace_gives_up_its_slice) {
+    for (const bool fixed_port : {true, false}) {
+        // in al, 0A0h (or es: in al, dx); test al, 20h; jz back to the IN
+        load(fixed_port ? byte_vector{0xE4, 0xA0, 0xA8, 0x20, 0x74, 0xFA}
+                        : byte_vector{0x26, 0xEC, 0xA8, 0x20, 0x74, 0xFA});
+        gdc.vsync_status = 0;
+        dx = 0xA0;
+        const uint32_t clocks = run_slice(10000);
+        EXPECT_EQ(clocks == 10001 && ip == 2, fixed_port);
+        EXPECT_EQ(in_next_linear, 0u);
+    }
 }
 
 TEST_F(instruction, what_the_v30_does_differently) {

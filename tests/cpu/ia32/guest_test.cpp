@@ -56,4 +56,12 @@ TEST_F(ia32_guest, frames_finish_under_endless_faults) {
     EXPECT_EQ(guest::ip, 0);
 }
 
+TEST_F(ia32_guest, frames_finish_under_endless_protected_returns) {
+    power_on();
+    load_guest("ia32/endless_return");
+    run_frames(1);
+    EXPECT_TRUE(cpu_in_protected_mode());
+    EXPECT_EQ(guest::ax, 0x600D);
+}
+
 }  // namespace

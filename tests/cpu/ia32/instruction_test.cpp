@@ -223,10 +223,15 @@ TEST_F(instruction, a_loaded_record_is_checked) {
     const ia32_state good = ia32;
     EXPECT_TRUE(cpu_state_is_valid());
     void (*const damages[])() = {
-        [] { ia32.prefix_default.op32 = 2; },      [] { ia32.prefix_default.addr32 = 2; },
-        [] { ia32.prefix_default.seg_index = 6; }, [] { ia32.prefix_default.seg_override = 1; },
-        [] { ia32.exc_last_vector = 20; },         [] { ia32.cr0_wp = 0x20; },
-        [] { ia32.user_access = 0x80; },           [] { ia32.page_dir_base = 0xFFF; },
+        [] { ia32.prefix_default.op32 = 2; },
+        [] { ia32.prefix_default.addr32 = 2; },
+        [] { ia32.prefix_default.seg_index = 6; },
+        [] { ia32.prefix_default.seg_override = 1; },
+        [] { ia32.exc_last_vector = 20; },
+        [] { ia32.cr0_wp = 0x20; },
+        [] { ia32.user_access = 0x80; },
+        [] { ia32.page_dir_base = 0xFFF; },
+        [] { ia32.address_mask = 0; },
     };
     for (const auto damage : damages) {
         ia32 = good;
