@@ -59,8 +59,10 @@ void modal() {
 
 void reset_command() {
     if (!confirmed("Reset", sstp_ask_reset)) return;
-    sstp_notify_changes();
+    // The reset forgets what was changed, but only after it does the machine have the new values to tell.
+    const uint32_t changes = settings_changed_flags;
     reset_machine();
+    sstp_notify_changes(changes);
 }
 
 void configure_command() {

@@ -117,9 +117,7 @@ std::string sysinfo_snd() {
 }
 
 std::string sysinfo_exsnd() {
-    const bool has_pcm =
-        static_cast<uint32_t>(soundboard_fitted) & static_cast<uint32_t>(soundboard_type::pc9801_86);
-    if (!has_pcm) return sysinfo_snd();
+    if (!soundboard_includes({soundboard_type::pc9801_86})) return sysinfo_snd();
     constexpr const char* channel_names[] = {"none", "Mono-R", "Mono-L", "Stereo"};
     const fifo86_format format = fifo86_current_format();
     return sysinfo_snd() + str_format("\n   PCM: %uHz %ubit %s\n        %d / %d / 32768", format.hz,

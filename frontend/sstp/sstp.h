@@ -1,6 +1,8 @@
 // Notices and questions for a desktop mascot on the same host, over SSTP.
 #pragma once
 
+#include <cstdint>
+
 #include "frontend/win32.h"
 
 // Messages to the main window.
@@ -9,12 +11,22 @@ inline constexpr UINT wm_sstp_socket = WM_USER + 201;  // lParam as WSAAsyncSele
 
 enum class sstp_answer : WORD { exit = 0, reset = 1, exit_at_once = 256 };
 
+// What became of the last request. Only one is under way at a time.
+enum class sstp_status {
+    idle = 0,
+    under_way = 1,
+    failed = -1,    // no connection
+    not_sent = -2,  // switched off, in full screen, or no mascot is running
+    busy = -3,      // the one before is still under way
+};
+sstp_status sstp_state();
+
 void sstp_init(HWND owner);
 void sstp_close();
 void sstp_on_socket_event(unsigned event, unsigned error);
 
 void sstp_greet();
-void sstp_notify_changes();
+void sstp_notify_changes(uint32_t changes);  // bits of `settings_changed_flags`
 void sstp_notify_config();
 void sstp_notify_second();
 

@@ -88,6 +88,7 @@ screenshot capture(const rect& screen_area) {
         const gdi_selection selected(copy.get(), bitmap.get());
         BitBlt(copy.get(), 0, 0, size.x, size.y, screen, screen_area.x.start, screen_area.y.start, SRCCOPY);
         std::copy_n(static_cast<const uint32_t*>(bits), shot.pixels.size(), shot.pixels.begin());
+        for (uint32_t& pixel : shot.pixels) pixel &= 0xFFFFFF;  // themed controls leave an alpha value
     }
     ReleaseDC(nullptr, screen);
     return shot;
