@@ -12,10 +12,6 @@ constexpr unsigned scsi_unit_count = 8;
 
 std::array<sxsi_unit, ide_unit_count + scsi_unit_count> units;
 
-void detach(sxsi_unit& unit) {
-    unit = {.code = unit.code, .kind = unit.kind};
-}
-
 bool make_ready(sxsi_unit& unit) {
     if (!unit.is_attached()) return false;
     if (!unit.file) unit.file = unit.cd ? hostfile_open_read(unit.cd->path) : hostfile_open(unit.path);
@@ -57,7 +53,7 @@ void sxsi_table_init() {
 }
 
 void sxsi_table_term() {
-    std::ranges::for_each(units, detach);
+    std::ranges::for_each(sxsi_unit_codes, sxsi_detach_image);
 }
 
 void sxsi_close_handles() {
@@ -78,7 +74,7 @@ std::string_view sxsi_unit_path(uint8_t code) {
 bool sxsi_set_device(uint8_t code, sxsi_device kind) {
     sxsi_unit* const unit = sxsi_unit_get(code);
     if (!unit) return false;
-    if (std::exchange(unit->kind, kind) != kind) detach(*unit);
+    if (std::exchange(unit->kind, kind) != kind) sxsi_detach_image(code);
     return true;
 }
 
@@ -98,7 +94,7 @@ bool sxsi_attach_image(uint8_t code, std::string_view path) {
 }
 
 void sxsi_detach_image(uint8_t code) {
-    if (sxsi_unit* const unit = sxsi_unit_get(code)) detach(*unit);
+    if (sxsi_unit* const unit = sxsi_unit_get(code)) *unit = {.code = unit->code, .kind = unit->kind};
 }
 
 bool sxsi_only_sasi_disks() {

@@ -1,5 +1,5 @@
 // Formatting a track of a D88 image. The track is built in memory and then put into the file, whose later
-// tracks move up when it needs more room.
+// tracks move up when it needs more room. Wherever this is cut short, no other track is harmed.
 #include "storage/floppy/floppy_image.h"
 #include "support/files.h"
 
@@ -75,38 +75,53 @@ extent place_of_track(const d88_header& header, unsigned track, uint32_t disk_en
     return {sizeof(header), sizeof(header)};
 }
 
-// Opens a gap at `position`. The file is lengthened first, so that a full disk leaves it as it was.
-bool insert_gap(const hostfile& file, uint32_t position, uint32_t length) {
-    const uint64_t size = hostfile_size(file);
-    byte_vector rest(size - position);
-    if (!hostfile_read_at(file, position, rest)) return false;
-    if (hostfile_write_at(file, size, byte_vector(length))) {
-        if (hostfile_write_at(file, position + length, rest)) return true;
-        if (!hostfile_write_at(file, position, rest)) return false;
+// Makes the track table describe a file in which `growth` more bytes stand before `position`.
+void make_room(d88_header& header, uint32_t position, uint32_t growth, uint32_t disk_end) {
+    for (uint32_t& offset : header.track_offset) {
+        if (offset >= position) offset += growth;
     }
-    if (hostfile_seek(file, size, seek_from::begin) >= 0) hostfile_truncate(file);
+    header.image_size = disk_end + growth;
+}
+
+// The table names the track only once it is there.
+bool write_in_place(const hostfile& file, const d88_header& header, uint32_t start, byte_view bytes) {
+    const uint64_t size = hostfile_size(file);
+    if (hostfile_write_at(file, start, bytes) && hostfile_write_at(file, 0, bytes_of(header))) return true;
+    if (start == size && hostfile_seek(file, size, seek_from::begin) >= 0) hostfile_truncate(file);
     return false;
+}
+
+// Tracks are never moved inside the file, where a crash would leave them torn: a complete copy replaces it.
+bool write_new_copy(hostfile file, std::string_view path, const d88_header& header, extent place,
+                    byte_view bytes) {
+    byte_vector old(hostfile_size(file));
+    // Writing a byte back unchanged shows that the file is one that we may alter.
+    if (!hostfile_read_at(file, 0, old) || !hostfile_write_at(file, 0, byte_view(old).first(1))) return false;
+    hostfile_close(file);
+    return hostfile_save_with(path, [&](const hostfile& copy) {
+        return hostfile_write_all(copy, byte_view(old).first(place.start)) &&
+               hostfile_write_all(copy, bytes) &&
+               hostfile_write_all(copy, byte_view(old).subspan(place.end)) &&
+               hostfile_write_at(copy, 0, bytes_of(header));
+    });
 }
 
 // A track that shrinks keeps its room, and one without sectors becomes absent.
 bool d88img_write_track(std::string_view path, unsigned track, byte_view bytes) {
-    const hostfile file = hostfile_open(path);
+    hostfile file = hostfile_open(path);
     d88_header header;
     if (!hostfile_read_at(file, 0, bytes_of(header))) return false;
-    const std::optional<uint32_t> disk_end = end_of_disk(header, hostfile_size(file));
+    const uint64_t file_size = hostfile_size(file);
+    const std::optional<uint32_t> disk_end = end_of_disk(header, file_size);
     if (!disk_end) return false;
 
-    const auto [start, end] = place_of_track(header, track, *disk_end);
-    if (bytes.size() > end - start) {
-        const uint32_t growth = bytes.size() - (end - start);
-        if (!insert_gap(file, end, growth)) return false;
-        for (uint32_t& offset : header.track_offset) {
-            if (offset >= end) offset += growth;
-        }
-        header.image_size = *disk_end + growth;
-    }
-    header.track_offset[track] = bytes.empty() ? 0 : start;
-    return hostfile_write_at(file, 0, bytes_of(header)) && hostfile_write_at(file, start, bytes);
+    const extent place = place_of_track(header, track, *disk_end);
+    const uint32_t room = place.end - place.start;
+    if (bytes.size() > room) make_room(header, place.end, bytes.size() - room, *disk_end);
+    header.track_offset[track] = bytes.empty() ? 0 : place.start;
+    if (bytes.size() <= room || place.start == file_size)
+        return write_in_place(file, header, place.start, bytes);
+    return write_new_copy(std::move(file), path, header, place, bytes);
 }
 
 // The same file may be in several drives, and under several names.

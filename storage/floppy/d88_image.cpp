@@ -114,6 +114,16 @@ bool read_sector(const fdd_drive& drive) {
     return true;
 }
 
+// Since the track was read, the file may have been replaced or rearranged by someone else.
+bool write_through(const fdd_drive& drive, const cached_sector& sector, byte_view bytes) {
+    const hostfile file = hostfile_open(drive.path);
+    const uint64_t position = uint64_t{cache.file_offset} + sector.data_position;
+    d88_sector_header found;
+    return hostfile_read_at(file, position - sizeof(found), bytes_of(found)) &&
+           std::ranges::equal(bytes_of(found), bytes_of(sector.header)) &&
+           hostfile_write_at(file, position, bytes);
+}
+
 bool write_sector(const fdd_drive& drive) {
     if (!d88img_load_track(drive)) return report_status(disk_status::no_address_mark);
     const std::optional<cached_sector> sector = d88img_find_sector(drive);
@@ -122,9 +132,7 @@ bool write_sector(const fdd_drive& drive) {
     // A sector that claims more bytes than its track has would run into the next track.
     const byte_view bytes =
         clipped(byte_view(fdc.buffer).first(floppy_sector_size(fdc.id.n)), 0, sector->header.data_size);
-    const uint64_t file_position = uint64_t{cache.file_offset} + sector->data_position;
-    if (bytes.size() > sector->data().size() ||
-        !hostfile_write_at(hostfile_open(drive.path), file_position, bytes)) {
+    if (bytes.size() > sector->data().size() || !write_through(drive, *sector, bytes)) {
         d88img_forget_track();
         return report_status(disk_status::no_data);
     }

@@ -17,7 +17,6 @@ constexpr int interrupt_delay = 512;
 constexpr unsigned dma_channel_1m = 2;
 constexpr unsigned dma_channel_640k = 3;
 
-constexpr uint8_t status_idle = fdc_request;
 constexpr uint8_t status_parameters = fdc_request | fdc_busy;
 constexpr uint8_t status_result = fdc_request | fdc_to_host | fdc_busy;
 constexpr uint8_t status_dma = fdc_executing | fdc_busy;
@@ -35,18 +34,9 @@ constexpr uint8_t st3_fault = 0x80;
 
 // ---- Phases
 
-bool uses_1m_ports() {
-    return fdc.port_be & fdc_ports_1m;
-}
-
 void request_dma(bool requested) {
-    dmac.channel[uses_1m_ports() ? dma_channel_1m : dma_channel_640k].ready = requested;
+    dmac.channel[fdc.uses_1m_ports() ? dma_channel_1m : dma_channel_640k].ready = requested;
     dmac_service_channels();
-}
-
-void become_idle() {
-    fdc.phase = fdc_phase::idle;
-    fdc.main_status = status_idle;
 }
 
 void expose_buffer(fdc_phase phase, uint32_t length, uint8_t status) {
@@ -150,6 +140,8 @@ void write_data() {
 
 void write_data_continues() {
     if (!require_writable_disk()) return;
+    while (fdc.bytes_left > 0)
+        next_buffer_byte() = 0;  // the rest of a sector that the terminal count cut short
     if (!fdd_write_sector()) return end_command(fdc_result::no_data);
     start_transfer(fdc_phase::from_host, floppy_sector_size(fdc.id.n));
     fdc.main_status = status_guest_writes;  // from the second sector on, with DMA too
@@ -187,7 +179,7 @@ void specify() {
     fdc.hlt = bit_field(fdc.parameters[1], 1, 7);
     fdc.nd = bit_field(fdc.parameters[1], 0, 1);
     fdc.set_status_word(0);
-    become_idle();
+    fdc.become_idle();
 }
 
 void sense_drive_status() {
@@ -212,7 +204,7 @@ void move_head(uint8_t cylinder, uint32_t result_without_disk) {
     }
     fdc.set_status_word(result);
     fdc_schedule_interrupt();
-    become_idle();
+    fdc.become_idle();
 }
 
 void recalibrate() {
@@ -306,7 +298,7 @@ void write_data_register(uint8_t value) {
 uint8_t read_data_register() {
     if (fdc.phase == fdc_phase::result) {
         fdc.data_latch = next_buffer_byte();
-        if (fdc.bytes_left == 0) become_idle();
+        if (fdc.bytes_left == 0) fdc.become_idle();
     } else if (fdc.phase == fdc_phase::to_host) {
         if (fdc.bytes_left > 0) fdc.data_latch = next_buffer_byte();
         if (fdc.terminal_count) {
@@ -337,7 +329,7 @@ bool is_1m_port(uint16_t port) {
 }
 
 bool is_selected(uint16_t port) {
-    return is_1m_port(port) == uses_1m_ports();
+    return is_1m_port(port) == fdc.uses_1m_ports();
 }
 
 uint8_t data_direction() {
@@ -359,7 +351,7 @@ uint8_t read_data_port(uint16_t port) {
 
 void write_control_port(uint16_t port, uint8_t value) {
     if (is_selected(port) && (std::exchange(fdc.control, value) ^ value) & control_dma) {
-        become_idle();
+        fdc.become_idle();
         request_dma(false);
     }
 }
@@ -372,8 +364,7 @@ uint8_t read_switch_port(uint16_t port) {
 }
 
 void write_mode_port(uint16_t, uint8_t value) {
-    fdc.port_be = value;
-    fdc.mode = value & fdc_drives_2hd ? floppy_mode::hd_1m : floppy_mode::dd_640k;
+    fdc.set_interface(value);
 }
 
 uint8_t read_mode_port(uint16_t) {
@@ -418,15 +409,15 @@ void fdc_schedule_interrupt() {
 
 void fdc_interrupt_event() {
     fdc.interrupt_pending = true;
-    pic_raise_irq(uses_1m_ports() ? irq_floppy_1m : irq_floppy_640k);
+    pic_raise_irq(fdc.uses_1m_ports() ? irq_floppy_1m : irq_floppy_640k);
 }
 
 void fdc_reset() {
     fdc = {};
     fdc.equipment = machine_config.FDDRIVE;
     fdc.has_144_port = is_pc9821 || machine_config.USE144FD;
-    become_idle();
-    write_mode_port(mode_port, fdc_ports_1m | fdc_drives_2hd);
+    fdc.become_idle();
+    fdc.set_interface(fdc_ports_1m | fdc_drives_2hd);
     dmac_bind_device(dma_device::floppy_1m, dma_channel_1m);
     dmac_bind_device(dma_device::floppy_640k, dma_channel_640k);
 }

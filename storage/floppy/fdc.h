@@ -112,6 +112,19 @@ struct fdc_state {
         return number < floppy_drive_count && bit_is_set(equipment, number);
     }
 
+    bool uses_1m_ports() const { return port_be & fdc_ports_1m; }
+
+    // Takes a value for port BEh.
+    void set_interface(uint8_t value) {
+        port_be = value;
+        mode = value & fdc_drives_2hd ? floppy_mode::hd_1m : floppy_mode::dd_640k;
+    }
+
+    void become_idle() {
+        phase = fdc_phase::idle;
+        main_status = fdc_request;
+    }
+
     // Sets the current drive's status word to fdc_result bits, with the head and the drive.
     void set_status_word(uint32_t result) { status_word[drive] = result | head_and_drive(); }
 };

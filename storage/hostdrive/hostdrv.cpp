@@ -13,9 +13,11 @@ constexpr far_pointer driver_info_pointer{0x0600, 0};
 constexpr size_t most_slots = 0x10000;
 
 struct file_slot {
-    hostfile file{};  // closed: the slot is free
+    hostfile file{};
     file_access access{};
     std::string path{};
+
+    bool is_free() const { return path.empty(); }
 };
 std::vector<file_slot> slots;
 
@@ -42,28 +44,26 @@ static_assert(sizeof(stored_slot) == 268);
 
 void save_slot(statefile_handle& section, const file_slot& slot) {
     statefile_write(section, bytes_of(static_cast<uint32_t>(slot.path.size())));
-    if (slot.path.empty()) return;
+    if (slot.is_free()) return;
     stored_slot stored{0, slot.access, {}};
     slot.path.copy(stored.path.data(), stored.path.size() - 1);
     statefile_write(section, bytes_of(stored));
 }
 
-// A state file may come from anywhere, so it gets at no file that the guest could not open now.
+// A state file may come from anywhere, so it gets at no file that the guest could not open now. A slot
+// whose file stays closed remains taken, or the guest's handle would lead to the next file that it opens.
 file_slot load_slot(byte_reader& reader) {
     if (reader.read<uint32_t>() == 0) return {};
     const auto stored = reader.read<stored_slot>();
     const std::string path(str_field(stored.path));
-    hostfile file = hostdrv_contains(path) ? open_existing(path, stored.access) : hostfile();
-    if (!file) return {};
-    return {std::move(file), stored.access, path};
+    return {hostdrv_contains(path) ? open_existing(path, stored.access) : hostfile(), stored.access, path};
 }
 
 }  // namespace
 
 std::optional<uint16_t> hostdrv_open_file(std::string_view host_path, file_access access,
                                           open_action action) {
-    const size_t number =
-        std::ranges::find_if(slots, [](const file_slot& slot) { return !slot.file; }) - slots.begin();
+    const size_t number = std::ranges::find_if(slots, &file_slot::is_free) - slots.begin();
     if (number == most_slots) return {};
     hostfile file =
         action == open_action::create ? hostfile_create(host_path) : open_existing(host_path, access);

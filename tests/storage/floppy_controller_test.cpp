@@ -76,6 +76,10 @@ TEST_F(floppy_controller, writing_by_dma_ends_at_the_terminal_count_or_the_last_
     EXPECT_THAT(transfer(0x45, dma_mode_from_memory, 4096), ElementsAre(0x45, 0x80, 0, 0, 1, 4, 3));
     std::copy_n(data.begin(), 2048, contents.begin() + second_sector);
     EXPECT_TRUE(read_file(path) == d88_image(contents));
+
+    transfer(0x45, dma_mode_from_memory, 100);
+    std::fill_n(contents.begin() + second_sector + 100, 924, 0);
+    EXPECT_TRUE(read_file(path) == d88_image(contents)) << "a sector that is cut short is filled with zeros";
 }
 
 TEST_F(floppy_controller, failures_end_the_command_with_their_status) {

@@ -131,6 +131,15 @@ TEST_F(floppy_images, a_disk_inserted_over_another_shares_nothing_with_it) {
     EXPECT_TRUE(read_file(path) == d88_image({}));
 }
 
+TEST_F(floppy_images, a_file_that_was_replaced_under_the_drive_is_not_written_at_the_old_places) {
+    insert(0, "a.d88", d88_image(contents));
+    ASSERT_FALSE(read_sector(0, {1, 0, 1, 3}).empty());
+    const byte_vector other = d88_image({}, floppy_2hc);
+    const std::string path = folder.write("a.d88", other);
+    EXPECT_FALSE(write_sector(0, {1, 0, 1, 3}, sector));
+    EXPECT_TRUE(read_file(path) == other);
+}
+
 TEST_F(floppy_images, d88_sectors_keep_their_own_size_and_status_and_stay_inside_their_track) {
     byte_vector image = d88_image(contents);
     const size_t last_header = first_track + 7 * (16 + 1024);

@@ -1,4 +1,4 @@
-// The host's disk fills up in the middle of a write.
+// The host's disk fills up, or the program dies, in the middle of a write.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -32,6 +32,27 @@ TEST_F(full_disk, a_track_that_cannot_grow_fails_and_leaves_the_image_whole) {
     ASSERT_TRUE(fdd_insert_image(0, path));
     EXPECT_EQ(with_files_limited_to(image.size() + 500, [] { return format_track(0, 1, 0, 9); }), 0x0240);
     EXPECT_TRUE(read_file(path) == image);
+}
+
+TEST_F(full_disk, a_track_that_cannot_be_added_at_the_end_leaves_nothing_of_itself) {
+    const byte_vector image = d88_image({});
+    const std::string path = folder.write("a.d88", image);
+    ASSERT_TRUE(fdd_insert_image(0, path));
+    EXPECT_EQ(with_files_limited_to(image.size() + 500, [] { return format_track(0, 77, 0); }), 0x0240);
+    EXPECT_TRUE(read_file(path) == image);
+}
+
+// A second name for the old file shows what a crash at any moment would have left.
+TEST_F(full_disk, tracks_are_not_moved_inside_the_only_copy) {
+    const byte_vector image = d88_image(noise_bytes(floppy_2hd.size()));
+    const std::string path = folder.write("a.d88", image);
+    std::filesystem::create_hard_link(path, folder.path("old"));
+    ASSERT_TRUE(fdd_insert_image(0, path));
+    EXPECT_EQ(format_track(0, 0, 0, 9), 0);
+    EXPECT_TRUE(read_file(folder.path("old")) == image);
+
+    make_read_only(path);
+    EXPECT_EQ(format_track(0, 1, 0, 9), 0x0240) << "a file that may not be written is not replaced either";
 }
 
 TEST_F(full_disk, a_new_image_that_does_not_fit_leaves_no_file_and_spares_the_old_one) {

@@ -328,6 +328,19 @@ TEST_P(hostdrive, open_files_and_a_search_survive_a_state_load) {
     EXPECT_EQ(host_text("sub folder/NEW.TXT"), "before, after");
 }
 
+TEST_P(hostdrive, the_handle_of_a_file_that_is_gone_after_a_state_load_leads_to_no_other) {
+    ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);
+    save_state();
+    call(close_file);
+    ASSERT_TRUE(std::filesystem::remove(folder.path("root/hello.txt")));
+    ASSERT_EQ(load_state(), statefile_ok);
+
+    file = sft + 0x100;
+    ASSERT_EQ(call_on(create_file, R"(\NEW.TXT)"), 0);
+    file = sft;
+    EXPECT_EQ(write("x"), 0x1D);
+}
+
 TEST_P(hostdrive, a_state_reopens_only_what_the_present_settings_allow) {
     ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);
     save_state();
