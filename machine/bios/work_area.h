@@ -88,7 +88,6 @@ inline constexpr guest_word key_table{0x522};
 inline constexpr guest_word key_head{0x524};
 inline constexpr guest_word key_tail{0x526};
 inline constexpr guest_byte key_count{0x528};
-inline constexpr guest_byte key_retries{0x529};
 inline constexpr guest_byte keys_down{0x52A};  // 16: a bit for each scan code
 inline constexpr guest_byte shift_state{0x53A};
 inline constexpr guest_far_pointer key_tables{0x5C6};

@@ -35,7 +35,7 @@ void crtbios_write_font(uint16_t code, uint16_t segment, uint16_t offset);
 // Bits of a graphics mode.
 namespace graphics_mode {
 inline constexpr uint8_t second_page = 0x10;
-inline constexpr uint8_t monochrome = 0x20;
+inline constexpr uint8_t monochrome = 0x20;       // the planes are shown in colour all the same
 inline constexpr uint8_t upper_200_lines = 0x40;  // the second half of the planes
 inline constexpr uint8_t lower_200_lines = 0x80;
 inline constexpr uint8_t all_400_lines = 0xC0;

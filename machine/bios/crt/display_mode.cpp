@@ -153,9 +153,6 @@ void crtbios_set_graphics_mode(uint8_t mode) {
     }
 
     if (shown != area::all_480) gdc_display_flags.disp_page = bool(mode & graphics_mode::second_page);
-    // Monochrome is only noted, in the EGC's bit of the flip-flop; neither picture nor memory access changes.
-    set_bits(gdc.mode_ff2, ff2::egc, mode & graphics_mode::monochrome);
-    gdc_display_flags.mode_ff2_copy = gdc.mode_ff2;
     grph_flags |= plane::redraw;
     pccore_screen_update |= update_every_line;
 }

@@ -47,7 +47,7 @@ void set_area(unsigned index, gdc_scroll_area area) {
 // What a row adds to the length of a scroll area.
 unsigned row_length() {
     if (is_pc9821 && display_extension.has(has_display_modes)) return (row_last_line + 1) * area_length_unit;
-    const unsigned lines = crt_mode.has(crt_20_rows) ? 16 : 8;
+    const unsigned lines = crt_mode.has(crt_20_rows) ? 10 : 8;
     return lines * area_length_unit * (crt_mode.has(crt_high_resolution) ? 2 : 1);
 }
 

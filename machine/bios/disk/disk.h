@@ -63,7 +63,7 @@ struct floppy_access {
 };
 std::optional<floppy_access> floppy_access_of(uint8_t device_code);
 
-uint8_t fdbios_command(floppy_access access, bool double_step);
+uint8_t fdbios_command(floppy_access access);
 
 // Switches to the interface and gives the segment of the drive's boot sector. Failing, it gives 0 and
 // switches back.
@@ -85,6 +85,7 @@ void fdbios_wait();
 
 uint8_t hdbios_sasi();  // and IDE
 uint8_t hdbios_scsi();
+bool hdbios_serves(uint8_t unit_code);  // the unit's interface is switched on
 void hdbios_note_sasi_disks();
 
 // ---- dispatch.cpp: for an interface's ROM, to which a call has been passed on, with its registers at SS:BP

@@ -4,7 +4,6 @@
 #include "machine/bios/disk/disk.h"
 #include "machine/bios/service.h"
 #include "storage/disk/scsi.h"
-#include "storage/floppy/fdc.h"
 
 namespace {
 
@@ -31,19 +30,11 @@ void exchange_registers(register_frame& frame) {
     for (unsigned index = 0; uint16_t * value : frame_registers) std::swap(frame[index++], *value);
 }
 
-// A disk of 40 cylinders in a drive of 80.
-bool steps_double(uint8_t code, floppy_access access) {
-    if ((code & device::type_mask) == device::floppy_320k) return true;
-    const guest_byte modes =
-        access.interface & fdc_ports_1m ? work_area::drive_modes_1m : work_area::drive_modes_640k;
-    return !(code & device::physical) && !bit_is_set(modes, 4 + code % floppy_drive_count);
-}
-
 uint8_t run_command(uint8_t type) {
     if ((type & ~device::physical) == device::hard_disk) return hdbios_sasi();
     if ((type & ~device::physical) == device::scsi_disk) return hdbios_scsi();
     const auto access = floppy_access_of(type);
-    return access ? fdbios_command(*access, steps_double(guest::al, *access)) : disk_status::equipment_check;
+    return access ? fdbios_command(*access) : disk_status::equipment_check;
 }
 
 void serve(uint8_t type, guest_byte caller_flags) {

@@ -43,22 +43,23 @@ struct outcome {
 };
 constexpr uint32_t ended_normally = 0;
 
-bool is_1m_interface() {
-    return fdc.port_be & fdc_ports_1m;
+guest_byte drive_modes() {
+    return fdc.uses_1m_ports() ? work_area::drive_modes_1m : work_area::drive_modes_640k;
 }
 
-guest_byte drive_modes() {
-    return is_1m_interface() ? work_area::drive_modes_1m : work_area::drive_modes_640k;
+bool drive_has_80_cylinders() {
+    return bit_is_set(drive_modes(), 4 + fdc.drive);
+}
+
+// A disk of 40 cylinders in a drive of 80.
+bool steps_double() {
+    if ((guest::al & device::type_mask) == device::floppy_320k) return true;
+    return !(guest::al & device::physical) && !drive_has_80_cylinders();
 }
 
 bool moves_the_head(disk_command command) {
     return std::ranges::count(std::array{seek, verify, read_diagnostic, write, read, read_id, format},
                               command);
-}
-
-void set_interface(uint8_t interface) {
-    fdc.port_be = interface;
-    fdc.mode = interface & fdc_drives_2hd ? floppy_mode::hd_1m : floppy_mode::dd_640k;
 }
 
 void select(uint8_t drive, uint8_t head) {
@@ -131,7 +132,8 @@ outcome transfer(disk_command command) {
         const uint32_t length = std::min(floppy_sector_size(fdc.id.n), guest::bx - done);
         if (!move_sector(command, address + done, length))
             return failed_transfer(command, fdd_last_status, done);
-        if (command != verify) status = fdd_last_status;
+        // A good sector does not make up for a damaged one before it.
+        if (command != verify && status < disk_status::first_failure) status = fdd_last_status;
         done += length;
         if (!next_sector(command, last_sector) && done < guest::bx)
             return failed_transfer(command, disk_status::end_of_cylinder, done);
@@ -154,7 +156,8 @@ outcome format_track() {
     if (fdc.format_sectors == 0) return {unknown_format};
 
     // An image of fixed geometry is formatted already, and a format program goes on to write its system area.
-    if (!fdd_format_start()) return {};
+    if (fdd_drive_record(fdc.drive)->kind == floppy_kind::fixed_geometry) return {};
+    if (!fdd_format_start()) return {disk_status::not_writable};
     for (unsigned i = 0; i < fdc.format_sectors; ++i) {
         if (!fdd_format_add_id(read_guest_record<sector_id>(guest::es, guest::bp + i * sizeof(sector_id))))
             return {disk_status::not_writable};
@@ -176,7 +179,7 @@ uint8_t sense_drive() {
         status |= is_two_sided;
     } else {
         status |= bits_if(bit_is_set(drive_modes(), fdc.drive), is_two_sided) |
-                  bits_if(bit_is_set(drive_modes(), 4 + fdc.drive), has_80_cylinders);
+                  bits_if(drive_has_80_cylinders(), has_80_cylinders);
     }
     return status | drive_type_bits();
 }
@@ -187,7 +190,7 @@ void set_drive_modes() {
     drive_modes().copy(0x0F << shift, guest::al << shift);
 }
 
-outcome run_on_drive(disk_command command, bool double_step) {
+outcome run_on_drive(disk_command command) {
     constexpr unsigned last_double_step = 42;
     if (!fdd_has_image(fdc.drive)) {
         return {uint8_t(disk_status::not_ready | bits_if(command == sense, drive_type_bits())),
@@ -195,7 +198,7 @@ outcome run_on_drive(disk_command command, bool double_step) {
     }
     if (moves_the_head(command) && (guest::ah & with_seek)) {
         const bool found =
-            seek_to(double_step ? 2 * std::min<unsigned>(guest::cl, last_double_step) : guest::cl);
+            seek_to(steps_double() ? 2 * std::min<unsigned>(guest::cl, last_double_step) : guest::cl);
         if (command == seek) return {disk_status::ok, fdc_result::seek_end};
         if (!found && command != format) return {disk_status::no_address_mark, fdc_result::seek_end};
     }
@@ -222,8 +225,7 @@ void fdbios_finish(uint32_t ending) {
         fdc_end_normal();
     } else if (ending == fdc_result::seek_end) {
         fdc_schedule_interrupt();
-        fdc.phase = fdc_phase::idle;
-        fdc.main_status = fdc_request;
+        fdc.become_idle();
     } else {
         fdc_end_with_status();
     }
@@ -267,20 +269,20 @@ std::optional<floppy_access> floppy_access_of(uint8_t device_code) {
     }
 }
 
-uint8_t fdbios_command(floppy_access access, bool double_step) {
+uint8_t fdbios_command(floppy_access access) {
     const auto command = disk_command(bit_field(guest::ah, 0, 4));
     if ((access.is_144 && !fdc.has_144_port) || ((access.interface ^ fdc.port_be) & fdc_ports_1m))
         return disk_status::equipment_check;
-    set_interface(access.interface);
+    fdc.set_interface(access.interface);
     if (command != read_id) fdc.read_id_index = 0;
     const uint8_t drive = guest::al % floppy_drive_count;
     if (command != set_mode) fdc.mode_144[drive] = access.is_144;
 
     if (command == initialise) {
-        fdbios_note_equipment(is_1m_interface());
+        fdbios_note_equipment(fdc.uses_1m_ports());
         return disk_status::ok;
     }
-    if (bit_is_set(pic.slave.imr, (is_1m_interface() ? irq_floppy_1m : irq_floppy_640k) % 8))
+    if (bit_is_set(pic.slave.imr, (fdc.uses_1m_ports() ? irq_floppy_1m : irq_floppy_640k) % 8))
         return disk_status::equipment_check;
     if (command == set_mode) {
         set_drive_modes();
@@ -290,7 +292,7 @@ uint8_t fdbios_command(floppy_access access, bool double_step) {
     select(drive, bit_is_set(guest::al, 2) != bit_is_set(guest::dh, 0));
     fdc.mf = guest::ah & with_mfm ? fdc_mfm : fdc_fm;
     const uint8_t old_target = fdc.target_cylinder;
-    const outcome result = run_on_drive(command, double_step);
+    const outcome result = run_on_drive(command);
     if (result.ending && moves_the_head(command)) fdbios_finish(*result.ending);
     if (fdc.target_cylinder != old_target) seeksnd_head_move(drive, fdc.target_cylinder, result.bytes);
     return result.status;
@@ -299,12 +301,12 @@ uint8_t fdbios_command(floppy_access access, bool double_step) {
 uint16_t fdbios_read_boot(unsigned drive, floppy_access access) {
     if (!fdd_has_image(drive) || (access.is_144 && !fdc.has_144_port)) return 0;
     const uint8_t old_interface = fdc.port_be;
-    set_interface(access.interface);
+    fdc.set_interface(access.interface);
     fdc.mode_144[drive] = access.is_144;
     select(drive, 0);
     if (const uint16_t segment = load_boot_sectors(access.is_144)) return segment;
 
-    set_interface(old_interface);
+    fdc.set_interface(old_interface);
     fdc.mode_144[drive] = false;
     return 0;
 }

@@ -31,7 +31,7 @@ interrupt_flag flag_of(bool on_1m_interface, unsigned drive) {
 }
 
 interrupt_flag present_flag() {
-    return flag_of(fdc.port_be & fdc_ports_1m, fdc.drive);
+    return flag_of(fdc.uses_1m_ports(), fdc.drive);
 }
 
 struct result_place {

@@ -204,6 +204,10 @@ uint8_t hdbios_scsi() {
     return is_fitted(interface_scsi) ? run_command(bus::scsi) : disk_status::not_ready;
 }
 
+bool hdbios_serves(uint8_t unit_code) {
+    return is_fitted(unit_code & sxsi_scsi ? interface_scsi : interface_ide | interface_sasi);
+}
+
 void hdbios_note_sasi_disks() {
     const auto disk_bit = [](uint8_t code) {
         return bits_if(sxsi_unit_get(code)->is_attached(), bit(8 + code));

@@ -247,7 +247,7 @@ extended_message: db "PARITY ERROR - EXTENDED MEMORY", 0
     fixed 0x01C4
 parity_error:
     push ax
-    in al, PRINTER_STATUS
+    in al, SYSTEM_PORT_B
     test al, PARITY_IN_BASE | PARITY_IN_EXTENDED
     jnz .report
     pop ax

@@ -150,6 +150,14 @@ TEST_F(boot, memory_switch_5_chooses_the_device) {
     }
 }
 
+TEST_F(boot, a_hard_disk_that_is_disconnected_is_passed_over) {
+    dip::internal_hard_disk.set_off(false);
+    machine_config.HDDFILE[0] = folder.write("a.nhd", nhd_image(bootable_noise(1024, 2)));
+    machine_config.SCSIHDD[0] = folder.write("b.hdd", vhd_image(contents));
+    power_on();
+    expect_boot(0x1FC0, 0xA0, contents);
+}
+
 TEST_F(boot, a_floppy_that_cannot_boot_leaves_the_1_mb_interface_in_place) {
     machine_config.HDDFILE[0] = folder.write("disk.nhd", nhd_image(contents));
     power_on();

@@ -73,6 +73,11 @@ TEST_F(crt_bios, display_areas_split_the_screen_and_there_are_only_four) {
     crt({.ax = 0x0F00, .bx = guest_segment, .cx = buffer, .dx = 0x0002});
     EXPECT_EQ(white_lines(2), std::pair(12 * 16, 12 * 16 + 15));
 
+    crt({.ax = 0x0A01});
+    crt({.ax = 0x0F00, .bx = guest_segment, .cx = buffer, .dx = 0x0002});
+    EXPECT_EQ(white_lines(2), std::pair(12 * 20, 12 * 20 + 19));
+    crt({.ax = 0x0A00});
+
     const auto before = gdc.master.params;
     crt({.ax = 0x0F00, .bx = guest_segment, .cx = buffer, .dx = 0x04FF});
     EXPECT_EQ(gdc.master.params, before);
@@ -120,6 +125,14 @@ TEST_F(crt_bios, graphics_modes_show_either_half_doubled_or_all_400_lines) {
         crt({.ax = 0x4200, .cx = mode});
         EXPECT_EQ(white_lines(2).first, first_mark) << std::hex << mode;
         EXPECT_EQ(white_lines(10).first, second_mark) << std::hex << mode;
+    }
+}
+
+TEST_F(crt_bios, a_graphics_mode_leaves_the_switch_of_the_egc_alone) {
+    for (const bool is_on : {true, false}) {
+        out_bytes(0x6A, {0x07, uint8_t(0x04 | is_on), 0x06});
+        crt({.ax = 0x4200, .cx = uint16_t(is_on ? 0xC000 : 0xE000)});
+        EXPECT_EQ(bit_is_set(ioport_in8(0x6A), 2), is_on);
     }
 }
 

@@ -42,6 +42,14 @@ TEST_F(floppy_bios, a_multi_track_read_goes_on_to_the_second_side_and_no_further
     EXPECT_EQ(transfer(0x5290, 1, 0, 8, 2048).ah(), 0x00);
 }
 
+TEST_F(floppy_bios, a_damaged_sector_fails_the_read_that_it_is_part_of) {
+    byte_vector image = d88_image(contents);
+    image[sizeof(d88_header) + offsetof(d88_sector_header, status)] = 0xB0;
+    insert("a.d88", image);
+    EXPECT_EQ(transfer(0x5690, 0, 0, 1, 2048).ah(), 0xB0);
+    EXPECT_EQ(buffer_bytes(2048), slice(contents, 0, 2048));
+}
+
 TEST_F(floppy_bios, a_write_reaches_the_image_and_a_short_sector_is_filled_with_zeros) {
     const std::string path = insert("a.hdm", contents);
     byte_vector data = noise_bytes(1024 + 100, 2);
@@ -103,6 +111,7 @@ TEST_F(floppy_bios, formats_a_track_that_then_shows_its_ids_and_its_fill_byte) {
     EXPECT_EQ(transfer(0x5690, 2, 1, 1, 8192).ah(), 0);
     EXPECT_EQ(buffer_bytes(8192), byte_vector(8192, 0xE5));
 
+    EXPECT_EQ(transfer(0x5D10, 3, 0, 0xE5, 32).ah(), 0x70) << "a 2HD image takes no 2DD track";
     ASSERT_TRUE(hostfile_delete(path));
     EXPECT_EQ(transfer(0x5D90, 3, 0, 0xE5, 32).ah(), 0x70) << "the track could not be written";
     insert("plain.hdm", contents);

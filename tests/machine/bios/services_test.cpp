@@ -120,6 +120,10 @@ TEST_F(serial_bios, without_a_control_block_nothing_is_written) {
 
 // ---- Printer, calendar and timer
 
+TEST_F(bios_services, interrupt_2_returns_when_memory_is_sound) {
+    EXPECT_EQ(call(0x02, {.ax = 0x1234}), (registers{.ax = 0x1234}));
+}
+
 TEST_F(bios_services, prints_a_byte_and_a_block) {
     fill_buffer({'b', 'c'});
     EXPECT_EQ(call(0x1A, {.ax = 0x1000}).ah(), 1);
