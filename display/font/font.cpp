@@ -43,8 +43,9 @@ byte_vector host_font_bitmap() {
     const std::string cache = progdir_path("font.tmp");
     if (hostfile_attributes(cache)) return hostfile_load(cache, largest_bitmap).value_or(byte_vector{});
     const hostfont_pointer font = hostfont_create(16, hostfont_shift_jis);
+    if (!font || !draws_kanji(*font)) return draw_font_bitmap(nullptr);  // not kept: a font may come later
     byte_vector file = draw_font_bitmap(font.get());
-    if (font) std::ignore = hostfile_save(cache, file);
+    std::ignore = hostfile_save(cache, file);
     return file;
 }
 

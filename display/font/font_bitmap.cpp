@@ -64,18 +64,20 @@ wide_glyph rasterise(hostfont& font, std::string_view character) {
 
 glyph draw_ank(hostfont* font, uint8_t code) {
     constexpr uint8_t yen_sign = 0x5C;  // many host fonts have a backslash there
-    const bool is_letter =
-        (code_range{0x20, 0x7E}.has(code) && code != yen_sign) || code_range{0xA1, 0xDF}.has(code);
+    const bool is_letter = (ank_roman.has(code) && code != yen_sign) || ank_katakana.has(code);
     return font && is_letter ? rasterise(*font, std::string(1, static_cast<char>(code))).left
                              : builtin_ank_8x16(code);
 }
 
-std::optional<wide_glyph> draw_kanji(hostfont* font, unsigned row, unsigned cell) {
-    const uint16_t jis = make_word(cell, row + 0x20);
-    if (!font || !machine_has(jis)) return builtin_kanji(row, cell);
+wide_glyph rasterise_kanji(hostfont& font, uint16_t jis) {
     const uint16_t code = jis_to_sjis(modern_code(jis));
-    return rasterise(*font,
+    return rasterise(font,
                      std::string{static_cast<char>(high_byte(code)), static_cast<char>(low_byte(code))});
+}
+
+std::optional<wide_glyph> draw_kanji(hostfont* font, unsigned row, unsigned cell) {
+    const uint16_t jis = jis_code(row, cell);
+    return font && machine_has(jis) ? rasterise_kanji(*font, jis) : builtin_kanji(row, cell);
 }
 
 }  // namespace
@@ -109,6 +111,11 @@ void read_font_bitmap(byte_view file, missing_parts& missing) {
             }
         }
     }
+}
+
+bool draws_kanji(hostfont& host_font) {
+    constexpr uint16_t sun = 0x467C, book = 0x4B5C;  // 日 本
+    return rasterise_kanji(host_font, sun) != rasterise_kanji(host_font, book);
 }
 
 byte_vector draw_font_bitmap(hostfont* host_font) {

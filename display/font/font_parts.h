@@ -41,10 +41,16 @@ struct code_range {
 
 inline constexpr code_range ank_low = {0x00, 0x7F};
 inline constexpr code_range ank_high = {0x80, 0xFF};
+inline constexpr code_range ank_roman = {0x21, 0x7E};
+inline constexpr code_range ank_katakana = {0xA1, 0xDF};
 inline constexpr code_range jis_cells = {0x21, 0x7E};
 inline constexpr code_range level_1_rows = {0x01, 0x2F};
 inline constexpr code_range level_2_rows = {0x30, 0x55};
 inline constexpr code_range extension_rows = {0x58, 0x5F};
+
+constexpr uint16_t jis_code(unsigned row, unsigned cell) {
+    return make_word(cell, row + 0x20);
+}
 
 // Copies `lines` lines, which lie `stride` bytes apart, into the font image.
 inline void put_glyph(uint32_t offset, byte_view source, unsigned lines = 16, unsigned stride = 1) {

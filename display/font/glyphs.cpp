@@ -7,12 +7,9 @@
 #include "display/font/art/katakana.h"
 #include "display/font/art/roman.h"
 #include "display/font/art/small.h"
-#include "support/bits.h"
+#include "display/font/font_parts.h"
 
 namespace {
-
-constexpr unsigned first_cell = 0x21;
-constexpr unsigned last_cell = 0x7E;
 
 // A character cell to draw in, 8 or 16 pixels each way.
 struct canvas {
@@ -81,6 +78,11 @@ wide_glyph draw_rule(int width, unsigned cell) {
 
 // ---- Single-byte pictures
 
+constexpr code_range control_codes = {0x01, 0x1B};
+constexpr code_range level_bars = {0x80, 0x87};    // growing from the bottom
+constexpr code_range upright_bars = {0x88, 0x8E};  // growing from the left
+constexpr code_range box_codes = {0x8F, 0x9F};
+
 void overlay(glyph& target, std::span<const uint8_t> lines, unsigned x = 0, unsigned y = 0) {
     for (const uint8_t line : lines) target[y++] |= line >> x;
 }
@@ -98,13 +100,13 @@ glyph draw_control_name(int height, uint8_t code) {
     return result;
 }
 
-// 8Fh-9Fh. The last four are the corners again, rounded.
+// The last four are the corners again, rounded.
 glyph draw_box_line(int height, uint8_t code) {
     constexpr std::array<std::string_view, 13> arms = {"----", "--- ", "- --", "-- -", " ---", "    ", "- - ",
                                                        " - -", "    ", "  --", "-  -", " -- ", "--  "};
     constexpr uint8_t first_round = 0x9C;
     const canvas cell{8, height};
-    if (code < first_round) return draw_arms(cell, arms[code - 0x8F]).left;
+    if (code < first_round) return draw_arms(cell, arms[code - box_codes.first]).left;
 
     const int to_x = code & 1 ? -1 : 1, to_y = code & 2 ? -1 : 1;
     return canvas(cell)
@@ -119,8 +121,8 @@ glyph draw_box_line(int height, uint8_t code) {
 bool shape_covers(uint8_t code, int height, int x, int y) {
     const int eighth = y * 8 / height;
     const bool on_double_line = y == height / 2 - 2 || y == height / 2 + 1;
-    if (code >= 0x80 && code <= 0x87) return 7 - eighth <= code - 0x80;
-    if (code >= 0x88 && code <= 0x8E) return x <= code - 0x88;
+    if (level_bars.has(code)) return 7 - eighth <= int(code - level_bars.first);
+    if (upright_bars.has(code)) return x <= int(code - upright_bars.first);
     switch (code) {
     case 0x94: return y == 0;                               // ▔
     case 0x97: return x == 7;                               // ▕
@@ -153,13 +155,13 @@ glyph draw_ank(uint8_t code, sheet_view<Height> roman, sheet_view<Height> kataka
     const auto symbol = std::ranges::find(symbol_codes, code);
     if (symbol != symbol_codes.end()) {
         overlay(result, symbols[symbol - symbol_codes.begin()]);
-    } else if (code >= 0x01 && code <= 0x1B) {
+    } else if (control_codes.has(code)) {
         result = draw_control_name(Height, code);
-    } else if (code >= 0x21 && code <= 0x7E) {
-        overlay(result, roman[code - 0x21]);
-    } else if (code >= 0xA1 && code <= 0xDF) {
-        overlay(result, katakana[code - 0xA1]);
-    } else if (code >= 0x8F && code <= 0x9F) {
+    } else if (ank_roman.has(code)) {
+        overlay(result, roman[code - ank_roman.first]);
+    } else if (ank_katakana.has(code)) {
+        overlay(result, katakana[code - ank_katakana.first]);
+    } else if (box_codes.has(code)) {
         result = draw_box_line(Height, code);
     }
     overlay(result,
@@ -173,7 +175,8 @@ glyph draw_ank(uint8_t code, sheet_view<Height> roman, sheet_view<Height> kataka
 glyph half_width_katakana(unsigned index) {
     constexpr std::array<uint8_t, 2> voiced_mark = {0b00000101, 0b00000101};
     constexpr std::array<uint8_t, 3> half_voiced_mark = {0b00000010, 0b00000101, 0b00000010};
-    constexpr unsigned u = 0xB3 - 0xA1, ka = 0xB6 - 0xA1, ha = 0xCA - 0xA1, ka_to_to = 15;
+    constexpr unsigned first = ank_katakana.first;
+    constexpr unsigned u = 0xB3 - first, ka = 0xB6 - first, ha = 0xCA - first, ka_to_to = 15;
     if (index < art::katakana_16.size()) return art::katakana_16[index];
 
     const unsigned form = index - art::katakana_16.size();
@@ -191,7 +194,7 @@ glyph half_width_katakana(unsigned index) {
 // Row 0Bh has three quotation marks before the rules and the other brackets behind them.
 glyph half_width_rule_or_bracket(unsigned cell) {
     if (is_rule_cell(cell)) return draw_rule(8, cell).left;
-    return art::brackets_16[cell - first_cell - (cell > first_rule_cell ? rule_arms.size() : 0)];
+    return art::brackets_16[cell - jis_cells.first - (cell > first_rule_cell ? rule_arms.size() : 0)];
 }
 
 }  // namespace
@@ -207,10 +210,10 @@ glyph builtin_ank_8x16(uint8_t code) {
 }
 
 std::optional<wide_glyph> builtin_kanji(unsigned row, unsigned cell) {
-    if (cell < first_cell || cell > last_cell) return {};
+    if (!jis_cells.has(cell)) return {};
     switch (row) {
-    case 0x09: return wide_glyph{art::roman_16[cell - first_cell], {}};
-    case 0x0A: return wide_glyph{half_width_katakana(cell - first_cell), {}};
+    case 0x09: return wide_glyph{art::roman_16[cell - jis_cells.first], {}};
+    case 0x0A: return wide_glyph{half_width_katakana(cell - jis_cells.first), {}};
     case 0x0B: return wide_glyph{half_width_rule_or_bracket(cell), {}};
     case 0x0C: return is_rule_cell(cell) ? std::optional(draw_rule(16, cell)) : std::nullopt;
     default: return {};

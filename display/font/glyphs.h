@@ -22,6 +22,7 @@ struct wide_glyph {
     glyph right;
 
     void set(int x, int y) { (x < 8 ? left : right)[y] |= 0x80 >> x % 8; }
+    bool operator==(const wide_glyph&) const = default;
 };
 
 // The machine's own double-byte rows: 09h Roman, 0Ah katakana and 0Bh rules and brackets, which are half

@@ -111,7 +111,7 @@ std::optional<uint32_t> x1_layout(unsigned row, unsigned cell) {
         code_range codes;
         uint32_t offset;
     } blocks[] = {{{0x8140, 0x84BF}, 0}, {{0x8890, 0x9FFF}, 0x7000}, {{0xE040, 0xEAAF}, 0x35E00}};
-    const unsigned code = jis_to_sjis(make_word(cell, row + 0x20));
+    const unsigned code = jis_to_sjis(jis_code(row, cell));
     for (const auto& [codes, offset] : blocks) {
         if (codes.has(code)) return offset + (code - codes.first) * kanji_size;
     }

@@ -108,7 +108,7 @@ void write_monitor_rate(uint16_t, uint8_t value) {
 
 bool indexed_mode_bit() {
     switch (gdc.mode_index) {
-    case 1: return gdc.mode_ff1 & ff1::monochrome;
+    case 1: return gdc.is_monochrome();
     case 2: return gdc.mode_ff1 & ff1::lines_200;
     case 3: return gdc.mode_ff1 & ff1::display_on;
     case 4: return gdc.mode_ff2 & ff2::analog;

@@ -108,6 +108,8 @@ struct gdc_state {
     std::array<std::array<uint8_t, 3>, 16> analog_readback;
     std::array<std::array<uint8_t, 4>, 256> palette256;
 
+    bool is_monochrome() const { return mode_ff1 & ff1::monochrome; }
+    bool has_40_columns() const { return mode_ff1 & ff1::columns_40; }
     bool is_digital() const { return !(colour_flags & (colour_analog | colour_256)); }
     bool is_256_colours() const { return is_pc9821 && (colour_flags & colour_256); }
     bool has_joined_pages() const { return is_256_colours() && (colour_flags & colour_joined_pages); }

@@ -96,7 +96,7 @@ void pccore_draw_frame() {
     follow_geometry();
     follow_palette();
     if (grph_flags & plane::enabled)
-        gdc.mode_ff1& ff1::monochrome ? render_monochrome_graphics() : render_colour_graphics();
+        gdc.is_monochrome() ? render_monochrome_graphics() : render_colour_graphics();
     if (text_flags & plane::enabled) render_text();
 
     if (pccore_screen_update) {

@@ -36,7 +36,7 @@ private:
 
 // The colour that a lit dot has at each place of a row. A dot that no cell covers stays black.
 picture_line colours_of_row(uint32_t row_address) {
-    const unsigned scale = gdc.mode_ff1 & ff1::columns_40 ? 2 : 1;
+    const unsigned scale = gdc.has_40_columns() ? 2 : 1;
     const unsigned shift = display_geometry.extend;
     picture_line colours{};
     for (unsigned x = 0; x + shift < colours.size(); ++x) {

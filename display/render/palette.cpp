@@ -159,7 +159,7 @@ void palette_rebuild(bool text) {
     if (text) palette_make_text();
     if (gdc.is_256_colours()) {
         palette_make_256();
-    } else if (gdc.mode_ff1 & ff1::monochrome) {
+    } else if (gdc.is_monochrome()) {
         palette_make_digital(digital_identity);
         palette_make_mono();
     } else if (gdc.is_digital()) {

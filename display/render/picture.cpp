@@ -74,6 +74,6 @@ bool dispgeom_update_extend() {
     if (std::exchange(display_geometry.extend, extend) == extend) return false;
     screen_set_extend(extend);
     // The colours of monochrome graphics move with the text.
-    if (gdc.mode_ff1 & ff1::monochrome) gdc_display_flags.grph_flags |= plane::redraw;
+    if (gdc.is_monochrome()) gdc_display_flags.grph_flags |= plane::redraw;
     return true;
 }

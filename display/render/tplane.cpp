@@ -203,6 +203,6 @@ void render_rows(bool redraw_all) {
 
 void tplane_render(bool redraw_all) {
     if (redraw_all) text_blink_state.user_characters_shown = false;
-    gdc.mode_ff1& ff1::columns_40 ? render_rows<2>(redraw_all) : render_rows<1>(redraw_all);
+    gdc.has_40_columns() ? render_rows<2>(redraw_all) : render_rows<1>(redraw_all);
     tram_dirty = {};
 }

@@ -11,8 +11,8 @@ namespace {
 scanconv_context take_changed_lines(const screen_surface& surface) {
     const bool display_on = gdc.mode_ff1 & ff1::display_on;
     const bool text = display_on && (gdc_display_flags.text_flags & plane::enabled);
-    const bool graphics = display_on && (gdc_display_flags.grph_flags & plane::enabled) &&
-                          (text || !(gdc.mode_ff1 & ff1::monochrome));
+    const bool graphics =
+        display_on && (gdc_display_flags.grph_flags & plane::enabled) && (text || !gdc.is_monochrome());
     const unsigned page = shown_graphics_page();
     scanconv_context context{text ? &text_linebuf : nullptr,
                              graphics ? &grph_linebuf[page] : nullptr,
@@ -30,7 +30,7 @@ scanconv_context take_changed_lines(const screen_surface& surface) {
 }
 
 bool shows_palette_events() {
-    return !gdc.is_digital() && !gdc.is_256_colours() && !(gdc.mode_ff1 & ff1::monochrome) &&
+    return !gdc.is_digital() && !gdc.is_256_colours() && !gdc.is_monochrome() &&
            palette_event_list.has_room();
 }
 

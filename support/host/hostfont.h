@@ -18,7 +18,7 @@ struct glyph_image {
 
 inline constexpr unsigned hostfont_bold = 0x01;
 inline constexpr unsigned hostfont_proportional = 0x02;
-inline constexpr unsigned hostfont_shift_jis = 0x10;  // only a font that has kanji will do
+inline constexpr unsigned hostfont_shift_jis = 0x10;  // a font that has kanji is preferred
 
 struct hostfont;
 void hostfont_destroy(hostfont* font);
