@@ -1,7 +1,7 @@
 #include "frontend/saved_states.h"
 
+#include "frontend/desktop/modal.h"
 #include "frontend/logic/frontend_config.h"
-#include "frontend/modal.h"
 #include "frontend/windows/utility_windows.h"
 #include "machine/core/host.h"
 #include "machine/system/statefile.h"

@@ -4,8 +4,8 @@
 
 #include "cpu/cpu.h"
 #include "frontend/debug/logic/view_text.h"
+#include "frontend/desktop/placement.h"
 #include "frontend/main_loop.h"
-#include "frontend/placement.h"
 #include "frontend/program.h"
 #include "frontend/resources/debug_view.h"
 #include "frontend/resources/ids.h"

@@ -1,8 +1,8 @@
 // The About dialog, which opens small and grows to describe the running machine.
+#include "frontend/desktop/placement.h"
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/dialogs/framework/dialog.h"
 #include "frontend/logic/sysinfo.h"
-#include "frontend/placement.h"
 #include "frontend/resources/dialogs/configure.h"
 #include "frontend/resources/ids.h"
 

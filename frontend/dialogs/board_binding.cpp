@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/dialogs/framework/controls.h"
-#include "frontend/placement.h"
 
 namespace {
 

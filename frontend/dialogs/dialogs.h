@@ -1,4 +1,5 @@
-// What the menus open. Each runs inside a modal step (frontend/modal.h) and returns when it is closed.
+// What the menus open. Each runs inside a modal step (frontend/desktop/modal.h) and returns when it is
+// closed.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/dialogs/framework/file_dialogs.h"
 #include "frontend/logic/frontend_config.h"
-#include "frontend/menus.h"
+#include "frontend/main_window/menus.h"
 #include "machine/core/settings.h"
 #include "support/path.h"
 

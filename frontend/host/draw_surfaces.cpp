@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "display/render/palette.h"
-#include "frontend/placement.h"
+#include "frontend/desktop/placement.h"
 
 namespace {
 

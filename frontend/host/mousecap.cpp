@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/logic/reasons.h"
-#include "frontend/placement.h"
 #include "frontend/program.h"
 #include "machine/core/host.h"
 

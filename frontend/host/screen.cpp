@@ -6,9 +6,9 @@
 
 #include "display/hardware/changes.h"
 #include "display/render/palette.h"
+#include "frontend/desktop/placement.h"
 #include "frontend/host/draw_surfaces.h"
 #include "frontend/host/mousecap.h"
-#include "frontend/placement.h"
 #include "frontend/program.h"
 
 screen_mode_state screen_mode_bytes;

@@ -25,7 +25,7 @@ void screen_set_scale(int eighths);
 // The main window has been restored from an icon, as which it could not be fitted.
 void screen_window_restored();
 
-// For frontend/modal.h, which does the nesting.
+// For frontend/desktop/modal.h, which does the nesting.
 void screen_begin_dialog();
 void screen_end_dialog();
 

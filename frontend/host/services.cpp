@@ -1,7 +1,7 @@
 // The small things that the emulation asks of its host: the time, and ways to report and to end.
 #include <bit>
 
-#include "frontend/modal.h"
+#include "frontend/desktop/modal.h"
 #include "machine/core/host.h"
 
 uint32_t host_tick_ms() {

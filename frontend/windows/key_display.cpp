@@ -1,7 +1,7 @@
 // The key display's window. What it shows is in logic/keyview.h.
 #include <utility>
 
-#include "frontend/menus.h"
+#include "frontend/main_window/menus.h"
 #include "frontend/resources/utility_menus.h"
 #include "frontend/windows/logic/keyview.h"
 #include "frontend/windows/utility_frame.h"

@@ -1,7 +1,7 @@
 // The tool window: access lamps and recent floppy images on a skinned panel.
+#include "frontend/desktop/modal.h"
 #include "frontend/dialogs/framework/file_dialogs.h"
-#include "frontend/menus.h"
-#include "frontend/modal.h"
+#include "frontend/main_window/menus.h"
 #include "frontend/resources/commands.h"
 #include "frontend/resources/utility_menus.h"
 #include "frontend/windows/tool_panel.h"

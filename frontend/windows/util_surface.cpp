@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/logic/screen_geometry.h"
-#include "frontend/placement.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frontend/menus.h"
+#include "frontend/main_window/menus.h"
 #include "frontend/profile.h"
 #include "frontend/program.h"
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/host/audioout.h"
 #include "frontend/logic/profile_key.h"
-#include "frontend/placement.h"
 #include "frontend/resources/ids.h"
 #include "frontend/windows/util_surface.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/host/ports/midi_port.h"
 #include "frontend/host/ports/mt32.h"
-#include "frontend/placement.h"
 #include "support/bmp.h"
 #include "support/sjis.h"
 

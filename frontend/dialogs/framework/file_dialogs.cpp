@@ -2,8 +2,8 @@
 
 #include <commdlg.h>
 
+#include "frontend/desktop/modal.h"
 #include "frontend/dialogs/framework/controls.h"
-#include "frontend/modal.h"
 #include "support/host/file.h"
 #include "support/path.h"
 #include "support/sjis.h"

@@ -4,11 +4,11 @@
 
 #include <thread>
 
-#include "frontend/commands.h"
+#include "frontend/desktop/placement.h"
 #include "frontend/logic/profile_main.h"
-#include "frontend/main_window.h"
-#include "frontend/menus.h"
-#include "frontend/placement.h"
+#include "frontend/main_window/commands.h"
+#include "frontend/main_window/main_window.h"
+#include "frontend/main_window/menus.h"
 #include "frontend/profile.h"
 #include "frontend/program.h"
 #include "frontend/resources/commands.h"

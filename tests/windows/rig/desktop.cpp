@@ -1,6 +1,6 @@
 #include "tests/windows/rig/desktop.h"
 
-#include "frontend/placement.h"
+#include "frontend/desktop/placement.h"
 #include "support/bmp.h"
 #include "support/files.h"
 #include "support/strings.h"

@@ -1,9 +1,9 @@
-#include "frontend/screen_mode.h"
+#include "frontend/main_window/screen_mode.h"
 
 #include "display/render/frame.h"
+#include "frontend/desktop/placement.h"
 #include "frontend/host/mousecap.h"
 #include "frontend/host/screen.h"
-#include "frontend/placement.h"
 #include "frontend/program.h"
 #include "frontend/windows/utility_windows.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/modal.h"
+#include "frontend/desktop/modal.h"
 
 #include "frontend/host/audioout.h"
 #include "frontend/host/screen.h"

@@ -1,4 +1,4 @@
-#include "frontend/commands.h"
+#include "frontend/main_window/commands.h"
 
 #include "frontend/win32.h"
 
@@ -8,16 +8,16 @@
 
 #include "audio/midi/mpu98ii.h"
 #include "frontend/debug/debug_view.h"
+#include "frontend/desktop/modal.h"
+#include "frontend/desktop/placement.h"
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/host/ports/fmcard.h"
 #include "frontend/host/screen.h"
-#include "frontend/menu_options.h"
-#include "frontend/menus.h"
-#include "frontend/modal.h"
-#include "frontend/placement.h"
+#include "frontend/main_window/menu_options.h"
+#include "frontend/main_window/menus.h"
+#include "frontend/main_window/screen_mode.h"
 #include "frontend/resources/commands.h"
 #include "frontend/saved_states.h"
-#include "frontend/screen_mode.h"
 #include "frontend/sstp/sstp.h"
 #include "frontend/windows/utility_windows.h"
 #include "machine/board/pc9861k.h"

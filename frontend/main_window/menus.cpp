@@ -1,16 +1,16 @@
-#include "frontend/menus.h"
+#include "frontend/main_window/menus.h"
 
 #include <windowsx.h>
 
+#include "frontend/desktop/placement.h"
 #include "frontend/host/screen.h"
 #include "frontend/logic/frontend_config.h"
-#include "frontend/menu_options.h"
-#include "frontend/placement.h"
+#include "frontend/main_window/menu_options.h"
+#include "frontend/main_window/screen_mode.h"
 #include "frontend/program.h"
 #include "frontend/resources/commands.h"
 #include "frontend/resources/ids.h"
 #include "frontend/saved_states.h"
-#include "frontend/screen_mode.h"
 #include "support/files.h"
 #include "support/strings.h"
 

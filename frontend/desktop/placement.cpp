@@ -1,4 +1,4 @@
-#include "frontend/placement.h"
+#include "frontend/desktop/placement.h"
 
 #include <algorithm>
 

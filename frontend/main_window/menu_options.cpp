@@ -1,10 +1,10 @@
-#include "frontend/menu_options.h"
+#include "frontend/main_window/menu_options.h"
 
 #include "frontend/host/mousecap.h"
 #include "frontend/host/titlebar.h"
 #include "frontend/logic/hostkey.h"
+#include "frontend/main_window/screen_mode.h"
 #include "frontend/resources/commands.h"
-#include "frontend/screen_mode.h"
 #include "frontend/windows/utility_windows.h"
 #include "machine/board/keystat.h"
 #include "machine/core/wiring.h"
