@@ -1,26 +1,18 @@
 // The renderer, in frames a second, and the processor's ways into graphics memory, in words a second.
-#include <benchmark/benchmark.h>
-
-#include "display/hardware/gdc.h"
+#include "bench/workloads.h"
 #include "display/render/frame.h"
 #include "machine/core/ioport.h"
+#include "machine/core/memory.h"
+#include "machine/core/settings.h"
 #include "tests/harness/test_machine.h"
 
 namespace {
 
-// 640 x 400 in 16 colours, with every cell of text and every byte of graphics in use.
 struct busy_screen : test_machine {
     busy_screen() {
         machine_config.GRCG_EGC = 3;
         power_on();
-        for (const byte_span memory :
-             {memory_range(mem::text_codes, 0x3000), memory_range(mem::plane_b, 0x18000)})
-            std::ranges::copy(noise_bytes(memory.size()), memory.begin());
-        out_bytes(0x68, {0x08});
-        out_bytes(0x6A, {0x01});
-        out_bytes(0x62, {0x0D});
-        out_bytes(0xA2, {0x0D});
-        gdc.slave.params[gdc_param::csrform] = 0;
+        fill_screen();
         pccore_draw_enabled = true;
     }
 };

@@ -1,5 +1,5 @@
 // The built-in synthesiser at 44100 Hz, in multiples of real time.
-#include <benchmark/benchmark.h>
+#include "bench/workloads.h"
 
 #include "audio/synth/synth.h"
 #include "tests/harness/gf1_patch.h"
@@ -26,7 +26,7 @@ void synth_voices(benchmark::State& state) {
         synth_short_message(*synth, midi::pack(midi::note_on, 50 + voice, 100));
 
     for (auto _ : state) benchmark::DoNotOptimize(synth_render(*synth, frames));
-    state.counters["x_real_time"] = {state.iterations() * double{frames} / rate, benchmark::Counter::kIsRate};
+    report_real_time(state, double{frames} / rate);
 }
 BENCHMARK(synth_voices)->Arg(0)->Arg(24);
 
