@@ -65,7 +65,12 @@ size_t fuzz_input::offset_in(size_t size) {
 }
 
 void fuzz_input::edit(byte_span bytes) {
-    const size_t offset = offset_in(bytes.size());
+    size_t offset = offset_in(bytes.size());
+    // Between empty buffers, the fields lie around whatever is not 0.
+    if (const uint8_t spread = byte(); spread >= 0xA0) {
+        const size_t next_used = text_of_bytes(bytes).find_first_not_of('\0', offset);
+        offset = std::min(next_used, bytes.size()) + (spread - 0xC0);
+    }
     const byte_span field = clipped(bytes, offset, one_of({1, 1, 2, 4}));
     const uint32_t value = number();
     std::ranges::copy(bytes_of(value).first(field.size()), field.begin());
@@ -144,11 +149,11 @@ extern "C" int LLVMFuzzerInitialize(int* count, char*** values) {
             require(hostfile_save(path_join(folder, "seed" + std::to_string(number++)), seed),
                     "seeds are saved");
     }
-    limit_file_size();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    limit_file_size();  // not before now, because libFuzzer takes the signal for itself as it starts
     fuzz_input input({bytes, size});
     try {
         chosen_subject->run(input);

@@ -11,8 +11,9 @@ namespace {
 constexpr uint32_t plan_address = guest_address + 0x7F00;
 constexpr uint32_t code_address = guest_address + 0x8000;
 constexpr unsigned plan_size = 24;  // in double words
+constexpr size_t longest_program = 4 * kilobyte;
 
-enum launcher : uint8_t { whole_program, real_mode, protected_mode };
+enum launcher : uint8_t { whole_program, real_mode, protected_mode, endless_pattern };
 
 byte_vector guest_program(std::string_view name) {
     return read_file(build_path("guests/" + std::string(name) + ".bin"));
@@ -24,9 +25,15 @@ void run_piece(fuzz_input& input) {
         guest_program(is_pc9821 ? "fuzz/protected_ia32" : "fuzz/protected_286");
 
     cpu_reset_keep_clock();
-    const launcher chosen = input.one_of({whole_program, real_mode, protected_mode, protected_mode});
+    const launcher chosen = input.one_of({whole_program, real_mode, protected_mode, protected_mode,
+                                          endless_pattern, real_mode, protected_mode, protected_mode});
     if (chosen == whole_program) {
-        test_machine::load_code(input.bytes(input.word()));
+        test_machine::load_code(input.bytes(input.word() % longest_program));
+    } else if (chosen == endless_pattern) {
+        // Prefixes, and instructions that hold off interrupts, all the way round the segment.
+        const uint16_t pattern = input.word();
+        const std::vector<uint16_t> code(32 * kilobyte, input.flag() ? pattern : make_word(pattern, pattern));
+        test_machine::load_code({reinterpret_cast<const uint8_t*>(code.data()), 64 * kilobyte});
     } else {
         test_machine::load_code(chosen == real_mode ? real_launcher : protected_launcher);
         phys_write32(plan_address, input.byte());
@@ -41,7 +48,9 @@ void run_piece(fuzz_input& input) {
 
 void run(fuzz_input& input) {
     start_chosen_machine(input);
+    const uint16_t seed = input.word();
     repeat(input, 16, run_piece);
+    improvise(seed, 16, run_piece);
     require_sound_machine();
 }
 
@@ -51,7 +60,7 @@ seed_list seeds() {
     const auto add = [&](std::initializer_list<const char*> names) {
         for (const char* name : names) {
             const byte_vector program = guest_program(name);
-            byte_vector& seed = all.emplace_back(machine_choices_size + sizeof(whole_program));
+            byte_vector& seed = all.emplace_back(machine_choices_size + sizeof(uint16_t) + sizeof(launcher));
             append_le<uint16_t>(seed, program.size());
             append_bytes(seed, program);
         }

@@ -12,25 +12,22 @@ struct section_copy {
     byte_vector data;
 };
 
-// Asks the section's own check, by lending it the record for a moment.
-bool would_be_refused(const section_copy& section) {
+// Puts the section alone into the machine, which is about to load the whole file anyway.
+bool is_accepted(const section_copy& section) {
     const auto entries = statefile_sections();
     const auto entry = std::ranges::find(entries, section.name, &statefile_section_entry::name);
-    if (!entry->is_valid || entry->record.size() != section.data.size()) return false;
-    const byte_vector own(entry->record.begin(), entry->record.end());
-    std::memcpy(entry->record.data(), section.data.data(), own.size());
-    const bool is_valid = entry->is_valid();
-    std::memcpy(entry->record.data(), own.data(), own.size());
-    return !is_valid;
+    statefile_handle handle{.stored = byte_reader(section.data)};
+    const int result = entry->load ? entry->load(handle) : statefile_read(handle, entry->record);
+    return result != statefile_failed && (!entry->is_valid || entry->is_valid());
 }
 
-// One refused field would hide all the others, so most edits of that sort are taken back.
+// One refused field would hide all the others, so such an edit is taken back.
 void edit_section(fuzz_input& input, section_copy& section) {
-    const byte_vector before = section.data;
-    const uint8_t manner = input.byte();
-    for (unsigned edits = 1 + manner % 4; edits > 0; --edits) input.edit(section.data);
-    if (manner == 0xFF) section.data.resize(input.offset_in(before.size()));
-    if (manner < 0xFC && would_be_refused(section)) section.data = before;
+    const section_copy before = section;
+    for (unsigned edits = 1 + input.byte() % 2; edits > 0; --edits) input.edit(section.data);
+    if (is_accepted(section)) return;
+    section = before;
+    is_accepted(section);
 }
 
 // Without the megabytes of plain memory, which stay as they are when a file does not mention them.
@@ -54,11 +51,16 @@ byte_vector edited_state(fuzz_input& input) {
         edit_section(from, sections[from.byte() % sections.size()]);
     };
     repeat(input, input.byte() % 32, edit_any);
+    improvise(input.word(), 150, edit_any);
 
     const auto any_section = [&] { return sections.begin() + input.byte() % sections.size(); };
     const uint8_t upheaval = input.byte();
     if (upheaval % 16 == 1) sections.erase(any_section());
     if (upheaval % 16 == 2) sections.push_back(section_copy(*any_section()));
+    if (upheaval % 16 == 4) {
+        byte_vector& data = any_section()->data;
+        data = input.damaged(data);
+    }
     if (upheaval % 16 == 3) std::iter_swap(any_section(), sections.end() - 1);
 
     byte_vector file = statefile_begin();
