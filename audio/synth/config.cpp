@@ -11,6 +11,7 @@
 namespace {
 
 constexpr size_t deepest_nesting = 16;
+constexpr size_t most_files = 4096;  // files that source each other many times over would be read for years
 constexpr size_t longest_line = 1023;
 constexpr size_t most_words = 16;
 constexpr size_t longest_name = 63;
@@ -94,13 +95,15 @@ void add_folder(synth_config& config, std::string folder) {
 }
 
 // `chain` is the files that are open, each sourced by the one before.
-bool read_file(synth_config& config, std::string_view name, std::vector<std::string> chain) {
-    if (name.empty() || chain.size() == deepest_nesting) return false;
+bool read_file(synth_config& config, std::string_view name, std::vector<std::string> chain,
+               size_t& files_read) {
+    if (name.empty() || chain.size() == deepest_nesting || files_read == most_files) return false;
     const std::optional<std::string> path = synthcfg_find_file(config, name);
     if (!path || contains_path(chain, *path)) return false;
     std::optional<textio> file = textio_open_read(*path);
     if (!file) return false;
     chain.push_back(*path);
+    ++files_read;
 
     std::optional<unsigned> slot;
     while (const std::optional<std::string> line = textio_read_line(*file, longest_line)) {
@@ -112,7 +115,7 @@ bool read_file(synth_config& config, std::string_view name, std::vector<std::str
         if (is("dir")) {
             for (const std::string& folder : arguments) add_folder(config, folder);
         } else if (is("source")) {
-            for (const std::string& other : arguments) read_file(config, other, chain);
+            for (const std::string& other : arguments) read_file(config, other, chain, files_read);
         } else if (is("bank") || is("drumset")) {
             if (const auto bank = parse_midi_number(words[1])) slot = synth_slot_of(*bank, is("drumset"));
         } else if (slot) {
@@ -128,7 +131,7 @@ std::optional<synth_config> synthcfg_read(std::string_view name) {
     synth_config config;
     add_folder(config, "");
     add_folder(config, progdir_path(""));
-    if (!read_file(config, name, {})) return {};
+    if (size_t files_read = 0; !read_file(config, name, {}, files_read)) return {};
     return config;
 }
 

@@ -125,5 +125,6 @@ uint8_t sxsi_format_track(uint8_t code, uint32_t sector) {
     constexpr uint8_t fill = 0xE5;
     const sxsi_unit* const unit = sxsi_unit_get(code);
     if (!unit) return disk_status::not_ready;
-    return sxsi_write_sectors(code, sector, byte_vector(unit->sectors * unit->sector_size, fill));
+    const uint32_t sectors = std::min<uint32_t>(unit->sectors, unit->total_sectors - sector);
+    return sxsi_write_sectors(code, sector, byte_vector(sectors * unit->sector_size, fill));
 }

@@ -69,4 +69,6 @@ bool sxsi_scsi_in_use();
 // A transfer may end inside a sector. Only its first sector is held against the size of the medium.
 uint8_t sxsi_read_sectors(uint8_t code, uint32_t sector, byte_span buffer);
 uint8_t sxsi_write_sectors(uint8_t code, uint32_t sector, byte_view bytes);
-uint8_t sxsi_format_track(uint8_t code, uint32_t sector);  // fills a track's length with E5h
+
+// Fills a track's length with E5h, or what is left of the medium.
+uint8_t sxsi_format_track(uint8_t code, uint32_t sector);

@@ -107,6 +107,16 @@ TEST_F(units, a_sector_beyond_four_gigabytes_is_not_the_first_one_again) {
     EXPECT_EQ(read(0, 0, 1024), data);
 }
 
+TEST_F(units, formatting_stops_at_the_end_of_the_medium) {
+    byte_vector image = hdi_image(data);
+    const std::string path = folder.write("a.hdi", image);
+    ASSERT_TRUE(attach(0, path));
+    EXPECT_EQ(sxsi_format_track(0, small_hard_disk.total_sectors() - 1), disk_status::ok);
+    EXPECT_EQ(sxsi_format_track(0, small_hard_disk.total_sectors()), disk_status::equipment_check);
+    std::fill_n(image.rbegin(), small_hard_disk.sector_size, 0xE5);
+    EXPECT_TRUE(read_file(path) == image);
+}
+
 TEST_F(units, an_image_that_cannot_be_written_or_reopened_says_so) {
     const std::string path = folder.write("a.hdi", hdi_image(data));
     make_read_only(path);

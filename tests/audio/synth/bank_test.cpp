@@ -80,6 +80,14 @@ TEST_F(synth_bank, sourcing_stops_at_circles_and_at_sixteen_files) {
     EXPECT_EQ(entry(0, 0).name, "own");
 }
 
+TEST_F(synth_bank, a_file_that_sources_itself_under_many_names_comes_to_an_end) {
+    std::string text = "bank 0\n0 own\nsource";
+    for (size_t slashes = 1; slashes <= 15; ++slashes)
+        text += " ." + std::string(slashes, '/') + "timidity.cfg";
+    configure(text);
+    EXPECT_EQ(entry(0, 0).name, "own");
+}
+
 TEST_F(synth_bank, samples_are_converted_for_playing) {
     const synth_sample* sample = load({.data = {0x80, 0x90, 0x70},
                                        .loop_start = 1,
