@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "cpu/cpu.h"
 #include "display/hardware/gdc.h"
 #include "display/hardware/gdc_pen.h"
 #include "display/hardware/planes.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr uint16_t solid = 0xFFFF;
 constexpr uint32_t longest_character_side = 768;
+constexpr int32_t longest_backlog_seconds = 10;
 
 // The counts of VECTW have 14 bits.
 uint32_t count_of(uint32_t parameter) {
@@ -221,9 +223,14 @@ void gdcdraw_wdat() {
     charge_dots(words);
 }
 
-// The scheduler saturates a time that is too long.
+// The scheduler saturates a time that is too long. Figures appear at once, so a program that never waits for
+// them could ask for hours of drawing within one frame: when it is far ahead, it is held up as a full FIFO
+// would.
 void gdcdraw_set_busy(int64_t clocks) {
-    if (event_is_pending(event_id::gdc_drawing)) clocks += event_clocks_until(event_id::gdc_drawing);
+    const int32_t second = pccore_config.cpu_clock_hz;
+    const int32_t backlog = std::max(event_clocks_until(event_id::gdc_drawing), 0);
+    if (backlog > longest_backlog_seconds * second) cpu_clocks_left = std::min(cpu_clocks_left, -second / 16);
+    clocks += backlog;
     gdc.draw_busy = gdc_status_drawing;
     event_schedule(event_id::gdc_drawing, clocks, gdcdraw_done_event, event_from::now);
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 
+#include "cpu/cpu.h"
 #include "display/hardware/gdc_draw.h"
 #include "machine/core/event.h"
 #include "tests/display/display_test.h"
@@ -169,6 +170,14 @@ TEST_F(drawing, the_engine_is_busy_for_its_dots_and_long_times_saturate) {
 
     for (int i = 0; i < 3; ++i) gdcdraw_set_busy(INT32_MAX);
     EXPECT_GT(event_clocks_until(event_id::gdc_drawing), INT32_MAX / 2);
+}
+
+TEST_F(drawing, a_program_that_is_far_ahead_of_the_engine_is_held_up) {
+    const uint32_t start = cpu_clock_now();
+    for (int i = 0; i < 2; ++i) gdcdraw_set_busy(6 * pccore_config.cpu_clock_hz);
+    EXPECT_EQ(cpu_clock_now(), start);
+    gdcdraw_set_busy(1);
+    EXPECT_GT(cpu_clock_now() - start, gdc.display_clocks + gdc.retrace_clocks);
 }
 
 }  // namespace
