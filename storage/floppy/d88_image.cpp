@@ -178,7 +178,8 @@ uint32_t d88img_next_offset(const d88_header& header, uint32_t offset, uint32_t 
     for (const uint32_t each : header.track_offset) {
         if (each > offset) next = std::min(each, next.value_or(each));
     }
-    return next.value_or(end);
+    // Old images have a table of 160 tracks, so that their first sector's header reads as four more offsets.
+    return end > offset ? std::min(next.value_or(end), end) : next.value_or(end);
 }
 
 void d88img_forget_track() {

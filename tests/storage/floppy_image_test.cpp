@@ -61,6 +61,16 @@ TEST_F(floppy_images, a_written_sector_is_in_the_file_at_once_and_nothing_else_c
     }
 }
 
+TEST_F(floppy_images, a_d88_with_the_older_short_table_is_read_to_its_last_track) {
+    byte_vector image = d88_image(contents);
+    image.erase(image.begin() + first_track - 16, image.begin() + first_track);
+    for (size_t field = track_table - 4; field < track_table + 4 * 154;
+         field += 4)  // from the image's size on
+        write_le<uint32_t>(image, field, read_le<uint32_t>(image, field) - 16);
+    insert(0, "old.d88", image);
+    EXPECT_EQ(read_sector(0, {76, 1, 8, 3}), slice(contents, floppy_2hd.offset(76, 1, 8), 1024));
+}
+
 TEST_F(floppy_images, both_kinds_fail_alike_and_give_their_ids_in_turn) {
     insert(0, "a.d88", d88_image(contents));
     insert(1, "a.fdi", fdi_image(contents));
