@@ -3,7 +3,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm python3 googletest)
-run_packages=(wine wine64 fonts-wine fonts-ipafont-gothic)
+run_packages=(wine wine64 fonts-ipafont-gothic)
 fuzz_packages=(clang-16 libclang-rt-16-dev llvm-16)
 test_packages=(clang-format git libgmock-dev zlib1g-dev libbenchmark-dev zip locales xvfb xauth xdotool openbox imagemagick
     pulseaudio pulseaudio-utils sox socat)
