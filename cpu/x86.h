@@ -112,7 +112,7 @@ using handler = void (*)();
 using opcode_row = std::array<handler, 256>;
 
 // The handler of one value of the reg field.
-using group_member = void (*)(modrm);
+using member_handler = void (*)(modrm);
 
 struct opcode_map {
     opcode_row handlers{};

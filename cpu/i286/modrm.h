@@ -89,7 +89,7 @@ private:
 // ---- Groups: opcodes whose reg field chooses the instruction
 
 // Fewer than eight members repeat. They are called by name, not through a table, so that they can be inlined.
-template <group_member... Members>
+template <member_handler... Members>
 void group() {
     const modrm m = fetch_modrm();
     const unsigned chosen = m.reg() % sizeof...(Members);

@@ -53,7 +53,7 @@ constexpr handler WAIT = after_prefix;
 
 // ---- Groups, whose members the reg field of the ModRM byte selects
 
-using group_members = std::array<group_member, 8>;
+using group_members = std::array<member_handler, 8>;
 
 template <const group_members& Members>
 void group() {

@@ -83,13 +83,13 @@ T complement(T value) {
 }
 
 template <operand T>
-inline constexpr group_member i286_INC_E = modify_operand<T, alu_step<alu_op::add, T>>;
+inline constexpr member_handler i286_INC_E = modify_operand<T, alu_step<alu_op::add, T>>;
 template <operand T>
-inline constexpr group_member i286_DEC_E = modify_operand<T, alu_step<alu_op::sub, T>>;
+inline constexpr member_handler i286_DEC_E = modify_operand<T, alu_step<alu_op::sub, T>>;
 template <operand T>
-inline constexpr group_member i286_NOT_E = modify_operand<T, complement<T>>;
+inline constexpr member_handler i286_NOT_E = modify_operand<T, complement<T>>;
 template <operand T>
-inline constexpr group_member i286_NEG_E = modify_operand<T, alu_negate<T>>;
+inline constexpr member_handler i286_NEG_E = modify_operand<T, alu_negate<T>>;
 
 inline constexpr handler i286_Grp4_Eb = group<i286_INC_E<uint8_t>, i286_DEC_E<uint8_t>>;
 

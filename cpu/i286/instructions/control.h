@@ -94,8 +94,8 @@ void transfer_through_pointer(modrm m) {
     load_segment(seg_cs, target.read_selector());
 }
 
-inline constexpr group_member i286_CALL_Ep = transfer_through_pointer<true>;
-inline constexpr group_member i286_JMP_Ep = transfer_through_pointer<false>;
+inline constexpr member_handler i286_CALL_Ep = transfer_through_pointer<true>;
+inline constexpr member_handler i286_JMP_Ep = transfer_through_pointer<false>;
 
 // ---- Returns
 

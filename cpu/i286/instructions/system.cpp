@@ -56,16 +56,16 @@ void i286_VERR(modrm m) {
     rm_operand<uint16_t>(m, {14, 16}).read();
 }
 
-constexpr group_member i286_VERW = i286_VERR;
-constexpr group_member i286_SLDT = store_register<&i286_state::ldtr, rm_cost{2, 3}>;
-constexpr group_member i286_STR = store_register<&i286_state::tr, rm_cost{3, 6}>;
-constexpr group_member i286_SMSW = store_register<&i286_state::msw, rm_cost{2, 3}>;
-constexpr group_member i286_LLDT = load_system_segment<&i286_state::ldtr, &i286_state::ldt_cache>;
-constexpr group_member i286_LTR = load_system_segment<&i286_state::tr, &i286_state::tss_cache>;
-constexpr group_member i286_SGDT = store_table_register<&i286_state::gdtr, 11>;
-constexpr group_member i286_SIDT = store_table_register<&i286_state::idtr, 12>;
-constexpr group_member i286_LGDT = load_table_register<&i286_state::gdtr, 11>;
-constexpr group_member i286_LIDT = load_table_register<&i286_state::idtr, 12>;
+constexpr member_handler i286_VERW = i286_VERR;
+constexpr member_handler i286_SLDT = store_register<&i286_state::ldtr, rm_cost{2, 3}>;
+constexpr member_handler i286_STR = store_register<&i286_state::tr, rm_cost{3, 6}>;
+constexpr member_handler i286_SMSW = store_register<&i286_state::msw, rm_cost{2, 3}>;
+constexpr member_handler i286_LLDT = load_system_segment<&i286_state::ldtr, &i286_state::ldt_cache>;
+constexpr member_handler i286_LTR = load_system_segment<&i286_state::tr, &i286_state::tss_cache>;
+constexpr member_handler i286_SGDT = store_table_register<&i286_state::gdtr, 11>;
+constexpr member_handler i286_SIDT = store_table_register<&i286_state::idtr, 12>;
+constexpr member_handler i286_LGDT = load_table_register<&i286_state::gdtr, 11>;
+constexpr member_handler i286_LIDT = load_table_register<&i286_state::idtr, 12>;
 
 constexpr handler i286_Grp6 =
     group<i286_SLDT, i286_STR, i286_LLDT, i286_LTR, i286_VERR, i286_VERW, i286_VERR, i286_VERW>;
