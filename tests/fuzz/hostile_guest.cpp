@@ -1,13 +1,12 @@
 #include "tests/fuzz/hostile_guest.h"
 
-#include "audio/midi/mpu98ii.h"
+#include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "frontend/host/ports/logic/midi_connection.h"
 #include "frontend/host/ports/logic/synth_output.h"
 #include "machine/board/keystat.h"
 #include "machine/core/ioport.h"
 #include "machine/core/memory.h"
-#include "machine/core/pic.h"
 #include "machine/system/pccore.h"
 #include "machine/system/statefile_sections.h"
 #include "storage/disk/sxsi.h"
@@ -127,11 +126,42 @@ void access_port(fuzz_input& input) {
     }
 }
 
-void send_command(fuzz_input& input) {
+void send_commands(fuzz_input& input) {
     const command_ports& ports = input.one_of(command_devices);
-    ioport_out8(ports.command, input.byte());
-    for (int count = input.one_of({1, 1, 1, 2, 3, 6, 8, 12}); count > 0; --count)
-        ioport_out8(ports.data, input.number());
+    const int parameters = input.one_of({1, 1, 1, 1, 2, 6, 8, 11});
+    for (int commands = parameters == 1 ? input.one_of({1, 2, 4, 12}) : 1; commands > 0; --commands) {
+        ioport_out8(ports.command, input.number());
+        for (int count = 0; count < parameters; ++count) ioport_out8(ports.data, input.number());
+    }
+}
+
+// What chance alone would seldom hit upon.
+void open_the_way(fuzz_input& input) {
+    static const std::vector<std::pair<uint16_t, byte_vector>> openings[] = {
+        {{0x62, {0x0D}}, {0xA2, {0x0D}}, {0x68, {0x0F}}},                      // text and graphics shown
+        {{0x6A, {0x07, 0x01, 0x21}}, {0xA2, {0x0D}}},                          // 256 colours
+        {{0x6A, {0x20, 0x07, 0x05}}, {0x7C, {0x80}}},                          // EGC
+        {{0xA2, {0x4C}}, {0xA0, {0x10, 7, 0, 8, 0}}, {0xA2, {0x68}}},          // a graphic character
+        {{0xA460, {0x01}}, {0x188, {0x29}}, {0x18A, {0x9F}}},                  // all of the OPNA
+        {{0x188, {0x28}}, {0x18A, {0xF0, 0xF1, 0xF2, 0xF4, 0xF5, 0xF6}}},      // every FM key down
+        {{0x18C, {0x00}}, {0x18E, {0x60}}, {0x18C, {0x08}}, {0x18E, {1, 2}}},  // ADPCM memory written,
+        {{0x18C, {0x00}}, {0x18E, {0x20}}, {0x18C, {0x08}}},                   // read
+        {{0x18C, {0x01}}, {0x18E, {0xC0}}, {0x18C, {0x00}}, {0x18E, {0xB0}}},  // and played
+        {{0xA468, {0x30}}, {0xA46A, {0x07}}, {0xA468, {0xB0}}},                // PCM from the FIFO
+        {{0xF44, {0x09}}, {0xF45, {0x05}}, {0xF44, {0x08}}},                   // the codec by DMA
+        {{0xE0D2, {0xEC}}, {0xE0D0, {0xFF}}, {0xE0D2, {0x8F, 0xB8, 0x0A}}},    // the MPU's tracks
+        {{0xE0D2, {0x3F}}, {0xE0D0, {0x90, 60, 100, 0x99, 36, 100}}},          // notes in UART mode
+        {{0x82, {0x03}}, {0x80, {0x01}}},                                      // the SASI controller selected
+        {{0xCC0, {0x15}}, {0xCC2, {0x00}}, {0xCC0, {0x18}}, {0xCC2, {0x07}}},  // a SCSI target selected
+    };
+    for (const auto& [port, values] : input.one_of(openings)) {
+        for (const uint8_t value : values) ioport_out8(port, value);
+    }
+}
+
+void ask_command_port(fuzz_input& input) {
+    sysport_command(input.one_of<const char*>({"cpu", "clock", "multiple", "sasibios", "scsibios", "scsi_dev",
+                                               "open_hostdrv", "intr_hostdrv", "close_hostdrv"}));
 }
 
 // Enough for a sector, or to fill a FIFO.
@@ -155,7 +185,7 @@ void start_dma(fuzz_input& input) {
     ioport_out8(mask_port, channel);
 }
 
-// ---- Memory, time and the user
+// ---- Memory, time and the host
 
 void access_memory(fuzz_input& input) {
     const uint32_t base = input.one_of<uint32_t>({0x400,
@@ -198,20 +228,25 @@ void pass_time(fuzz_input& input) {
     pass_seconds(amount * 2e-5);
 }
 
-void act_as_user(fuzz_input& input) {
+void act_as_host(fuzz_input& input) {
     const uint8_t value = input.byte();
-    switch (input.byte() % 4) {
-    case 0: return keystat_host_key(value);
-    case 1: return host.ports[value % host.ports.size()].to_guest.push_back(input.byte());
-    case 2: host.mouse = {static_cast<int16_t>(input.number()), static_cast<int16_t>(input.number())}; break;
-    default: host.joystick = value;
+    switch (input.byte() % 8) {
+    case 0: return host.ports[value % host.ports.size()].to_guest.push_back(input.byte());
+    case 1: host.mouse = {static_cast<int16_t>(input.number()), static_cast<int16_t>(input.number())}; break;
+    case 2: host.joystick = value; break;
+    case 3: host.tick_ms += input.number(); break;
+    case 4:  // the sound device runs ahead of the machine
+        if (const std::span<const mix_frame> half = mix_lock(); !half.empty()) mix_unlock(half);
+        break;
+    case 5: return ask_command_port(input);
+    default: keystat_host_key(value);
     }
 }
 
 // ---- The BIOS
 
 // Whatever the last call has left of the processor, the next starts in real mode.
-void run_call(fuzz_input& input, byte_vector code, uint16_t ax) {
+void begin_call(fuzz_input& input, byte_vector code, uint16_t ax) {
     if (cpu_in_protected_mode()) cpu_reset_keep_clock();
     append_bytes(code, halt_for_ever);
     test_machine::load_code(code);
@@ -238,7 +273,7 @@ void call_graphics_library(fuzz_input& input) {
     byte_vector code{push_flags, far_call};
     append_le<uint16_t>(code, phys_read16(library_segment * 16 + 6 + input.byte() % entry_count * 4));
     append_le<uint16_t>(code, library_segment);
-    run_call(input, code, input.word());
+    begin_call(input, code, input.word());
     guest::bx = parameters;
     put_parameters(input, parameters);
     finish_call(input);
@@ -273,6 +308,7 @@ test_machine& start_chosen_machine(fuzz_input& input) {
     choose_settings(input);
     provide_disks(machine.folder);
     host.port(port_slot::mpu98).connect = connect_synthesiser;
+    machine_config.hdrvroot = machine.folder.path();
     pccore_sound_rebuild = sound_host.rate != machine_config.SampleHz;
     machine.power_on();
     await_bios();
@@ -285,12 +321,13 @@ void await_bios() {
 }
 
 void work_a_device(fuzz_input& input) {
-    input.one_of({write_port, write_port, write_port, access_port, send_command, send_command, send_command,
-                  stream_data, start_dma, access_memory, pass_time, act_as_user})(input);
+    input.one_of({write_port, write_port, write_port, access_port, send_commands, send_commands,
+                  send_commands, send_commands, open_the_way, stream_data, start_dma, access_memory,
+                  access_memory, pass_time, pass_time, act_as_host})(input);
 }
 
 void call_disk_bios(fuzz_input& input, uint8_t device) {
-    run_call(input, {interrupt_opcode, 0x1B}, make_word(device, input.byte()));
+    begin_call(input, {interrupt_opcode, 0x1B}, make_word(device, input.byte()));
     guest::bp += 0x100;
     put_parameters(input, guest::bp);
     finish_call(input);
@@ -308,7 +345,7 @@ void call_bios(fuzz_input& input) {
     const uint8_t vector = input.one_of<uint8_t>(
         {0x18, 0x18, 0x18, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1F, 0x09, 0x0C, 0x12, 0x13, 0xD2});
     const uint8_t function = input.number();
-    run_call(input, {interrupt_opcode, vector}, make_word(input.byte(), function));
+    begin_call(input, {interrupt_opcode, vector}, make_word(input.byte(), function));
     guest::bx += 0x100;
     put_parameters(input, guest::bx);
     finish_call(input);

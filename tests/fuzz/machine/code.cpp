@@ -1,6 +1,7 @@
 // Any code, in every mode of each processor. Code of that sort soon loses its way, so an input holds many
 // short pieces, and a launcher in tests/guests/fuzz/ starts each afresh.
 #include "cpu/cpu.h"
+#include "display/hardware/gdc.h"
 #include "machine/core/memory.h"
 #include "machine/system/pccore.h"
 #include "tests/fuzz/hostile_guest.h"
@@ -17,6 +18,26 @@ enum launcher : uint8_t { whole_program, real_mode, protected_mode, endless_patt
 
 byte_vector guest_program(std::string_view name) {
     return read_file(build_path("guests/" + std::string(name) + ".bin"));
+}
+
+// Runs of bytes behind the prefixes and opcodes that lead furthest, and then HLT.
+byte_vector chosen_code(fuzz_input& input) {
+    byte_vector code;
+    for (unsigned runs = 1 + input.byte() % 8; runs > 0; --runs) {
+        const std::string_view start = input.one_of<std::string_view>(
+            {"", "", "", "\x0F", "\x0F", "\x66", "\x67", "\x66\x0F", "\xF3", "\x0F\x01", "\xCD"});
+        append_bytes(code, bytes_of_text(start));
+        append_bytes(code, input.bytes(1 + input.byte() % 6));
+        if (input.byte() < 0xE0) continue;
+
+        // A far call or jump, with 16 or 32 bits of offset, to one of the first selectors.
+        code.push_back(input.one_of({0x9A, 0xEA}));
+        append_le<uint16_t>(code, code_address + input.byte());
+        if (input.flag()) append_le<uint16_t>(code, 0);
+        append_le<uint16_t>(code, input.byte() % 0x60);
+    }
+    code.resize(512, 0xF4);
+    return code;
 }
 
 void run_piece(fuzz_input& input) {
@@ -39,10 +60,11 @@ void run_piece(fuzz_input& input) {
         phys_write32(plan_address, input.byte());
         for (unsigned index = 1; index < plan_size; ++index)
             phys_write32(plan_address + 4 * index, input.number());
-        byte_vector code(256, 0xF4);  // HLT
-        std::ranges::copy(input.bytes(input.byte() % 64), code.begin());
-        phys_write_block(code_address, code);
+        phys_write_block(code_address, chosen_code(input));
     }
+    // A short piece is over in a fraction of a frame, unless it is lost in faults.
+    if (chosen != whole_program)
+        cpu_clocks_left = std::min<int32_t>(cpu_clocks_left, -int32_t(gdc.display_clocks) * 3 / 4);
     pccore_run_frame(false);
 }
 

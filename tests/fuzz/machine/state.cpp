@@ -71,7 +71,6 @@ byte_vector edited_state(fuzz_input& input) {
 
 void run(fuzz_input& input) {
     const test_machine& machine = start_chosen_machine(input);
-    machine_config.hdrvroot = machine.folder.path();
     sysport_command("open_hostdrv");
     repeat(input, input.byte(), work_a_device);
     pccore_run_frame(false);
