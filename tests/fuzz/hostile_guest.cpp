@@ -256,7 +256,8 @@ void begin_call(fuzz_input& input, byte_vector code, uint16_t ax) {
 }
 
 void finish_call(fuzz_input& input) {
-    for (uint8_t* const value : {&guest::cl, &guest::ch, &guest::dl, &guest::dh}) *value = input.number();
+    for (uint8_t* const value : {&guest::cl, &guest::ch, &guest::dl, &guest::dh})
+        *value = input.flag() ? input.number() : 0;
     pccore_run_frame(false);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr hard_disk_layout tiny_disk{3, 2, 8, 512};
+constexpr hard_disk_layout tiny_disk{2, 2, 4, 512};  // small numbers reach its end
 constexpr uint8_t cd_unit = sxsi_scsi | 4;
 
 constexpr struct image_kind {
