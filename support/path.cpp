@@ -1,26 +1,36 @@
 #include "support/path.h"
 
+#include "support/host/codepage.h"
 #include "support/sjis.h"
 
 namespace {
 
 constexpr size_t none = std::string_view::npos;
 
+// What leads a double-byte character on Japanese Windows is an accented letter on a western one.
+size_t find_last_char(std::string_view path, std::string_view characters) {
+    size_t last = none;
+    for (size_t i = 0; i < path.size(); i += codepage_is_ansi_lead(path[i]) ? 2 : 1) {
+        if (characters.find(path[i]) != none) last = i;
+    }
+    return last;
+}
+
 bool ends_in(std::string_view path, std::string_view characters) {
-    return !path.empty() && sjis_find_last_char(path, characters) == path.size() - 1;
+    return !path.empty() && find_last_char(path, characters) == path.size() - 1;
 }
 
 // The extension with its dot, or nothing.
 std::string_view dotted_extension(std::string_view path) {
     const std::string_view name = path_file_name(path);
-    const size_t dot = sjis_find_last_char(name, ".");
+    const size_t dot = find_last_char(name, ".");
     return name.substr(dot == none ? name.size() : dot);
 }
 
 }  // namespace
 
 std::string_view path_file_name(std::string_view path) {
-    const size_t separator = sjis_find_last_char(path, "\\/:");
+    const size_t separator = find_last_char(path, "\\/:");
     return separator == none ? path : path.substr(separator + 1);
 }
 

@@ -77,7 +77,7 @@ std::string format_bytes(byte_view bytes) {
 void profile_parse(const profile_key& row, std::string_view text) {
     using enum profile_kind;
     switch (row.kind) {
-    case string: *row.text = sjis_cut(text, row.argument - 1); break;
+    case string: *row.text = text.size() < row.argument ? text : sjis_cut(text, row.argument - 1); break;
     case flag: set_bits(row.value[0], bit(row.argument), sjis_equal_nocase(text, "true")); break;
     case bytes: parse_bytes(row.value, text); break;
     case signed_number:

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/host/codepage.h"
 #include "support/path.h"
 #include "support/random.h"
 #include "support/sjis.h"
@@ -57,15 +58,24 @@ TEST(strings, utf8_round_trips_and_ends_at_what_it_cannot_hold) {
 }
 
 TEST(path, is_taken_apart_at_real_separators_only) {
-    EXPECT_EQ(path_file_name("C:\\dir\\" + kanji + ".d88"), kanji + ".d88");
     EXPECT_EQ(path_cut_file_name("C:disk.d88"), "C:");
     EXPECT_EQ(path_extension("dir.old/disk"), "");
     EXPECT_EQ(path_cut_extension("dir.old/disk.a.b"), "dir.old/disk.a");
     EXPECT_EQ(path_cut_separator("C:\\dir\\"), "C:\\dir");
     EXPECT_EQ(path_cut_separator("C:\\"), "C:\\");
-    EXPECT_EQ(path_cut_separator("dir" + kanji), "dir" + kanji);
-    EXPECT_EQ(path_join(kanji, "a"), kanji + "\\a");
     EXPECT_EQ(path_join("C:", "a"), "C:a");
+}
+
+TEST(path, has_double_byte_characters_only_where_the_host_has) {
+    const bool is_japanese = codepage_decode(codepage::ansi, kanji).size() == 1;
+    if (is_japanese) {
+        EXPECT_EQ(path_file_name("C:\\dir\\" + kanji + ".d88"), kanji + ".d88");
+        EXPECT_EQ(path_cut_separator("dir" + kanji), "dir" + kanji);
+        EXPECT_EQ(path_join(kanji, "a"), kanji + "\\a");
+    } else {
+        EXPECT_EQ(path_cut_file_name("C:\\Jos\xE9\\vkzx64.exe"), "C:\\Jos\xE9\\");
+        EXPECT_EQ(path_extension("caf\xE9.d88"), "d88");
+    }
 }
 
 TEST(random, follows_its_sequence) {

@@ -3,6 +3,8 @@
 
 #include <iconv.h>
 
+#include "support/sjis.h"
+
 namespace {
 
 // A unit that cannot be converted becomes '?'.
@@ -25,6 +27,10 @@ std::basic_string<To> convert(iconv_t converter, std::basic_string_view<From> te
 }
 
 }  // namespace
+
+bool codepage_is_ansi_lead(uint8_t byte) {
+    return sjis_is_lead(byte);
+}
 
 std::u16string codepage_decode(codepage, std::string_view text) {
     static const iconv_t converter = iconv_open("UTF-16LE", "CP932");

@@ -10,6 +10,10 @@ UINT number_of(codepage page) {
 
 }  // namespace
 
+bool codepage_is_ansi_lead(uint8_t byte) {
+    return IsDBCSLeadByte(byte);
+}
+
 std::u16string codepage_decode(codepage page, std::string_view text) {
     std::u16string wide(text.size(), u'\0');
     wide.resize(MultiByteToWideChar(number_of(page), MB_PRECOMPOSED, text.data(), text.size(),
