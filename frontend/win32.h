@@ -39,6 +39,8 @@ public:
         return &object_;
     }
 
+    void swap(com_ptr& other) { std::swap(object_, other.object_); }
+
     Interface* get() const { return object_; }
     Interface* operator->() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }

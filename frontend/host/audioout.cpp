@@ -21,6 +21,7 @@ using sound_buffer = com_ptr<IDirectSoundBuffer>;
 constexpr unsigned shortest_latency_ms = 40;
 constexpr unsigned longest_latency_ms = 1000;
 constexpr unsigned stream_channels = 2;
+constexpr unsigned half_granularity = 4;  // frames
 
 com_ptr<IDirectSound> device;
 sound_buffer stream_buffer;
@@ -115,8 +116,9 @@ void audioout_term() {
 
 unsigned audioout_create_stream(unsigned rate, unsigned latency_ms) {
     if (!device || !mix_rate_is_supported(rate)) return 0;
-    const unsigned frames =
-        round_up(rate * std::clamp(latency_ms, shortest_latency_ms, longest_latency_ms) / 2000, 4);
+    const unsigned in_both_halves =
+        rate * std::clamp(latency_ms, shortest_latency_ms, longest_latency_ms) / 1000;
+    const unsigned frames = round_up(in_both_halves / 2, half_granularity);
     half_size = frames * stream_channels * sizeof(int16_t);
     converter = mix_saturate_s16;
 

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr BYTE own_palette_entry = PC_RESERVED | PC_NOCOLLAPSE;
+constexpr unsigned true_colour_bits = 32;  // from Windows 8 on, displays have no other modes
 
 }  // namespace
 
@@ -27,9 +28,11 @@ bool draw_surfaces::create_in_window(extent size) {
 }
 
 bool draw_surfaces::create_full_screen(extent size, unsigned bits_per_pixel) {
+    const auto set_mode = [&](unsigned bits) {
+        return SUCCEEDED(draw_->SetDisplayMode(size.x, size.y, bits, 0, 0));
+    };
     exclusive_ = open(DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-    return exclusive_ && SUCCEEDED(draw_->SetDisplayMode(size.x, size.y, bits_per_pixel, 0, 0)) &&
-           create_surfaces(size);
+    return exclusive_ && (set_mode(bits_per_pixel) || set_mode(true_colour_bits)) && create_surfaces(size);
 }
 
 bool draw_surfaces::open(DWORD cooperation) {
@@ -39,6 +42,7 @@ bool draw_surfaces::open(DWORD cooperation) {
 }
 
 bool draw_surfaces::create_surfaces(extent size) {
+    size_ = size;
     auto description = sized_record<DDSURFACEDESC>();
     description.dwFlags = DDSD_CAPS;
     description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
@@ -79,10 +83,7 @@ std::optional<draw_surfaces::locked_pixels> draw_surfaces::lock() {
     auto description = sized_record<DDSURFACEDESC>();
     const auto try_lock = [&] { return off_screen_->Lock(nullptr, &description, DDLOCK_WAIT, nullptr); };
     HRESULT result = try_lock();
-    if (result == DDERR_SURFACELOST) {
-        restore();
-        result = try_lock();
-    }
+    if (result == DDERR_SURFACELOST && restore()) result = try_lock();
     if (FAILED(result)) return {};
     return locked_pixels{static_cast<uint8_t*>(description.lpSurface), description.lPitch};
 }
@@ -95,10 +96,7 @@ void draw_surfaces::copy_to_screen(const rect& source, const rect& destination) 
     RECT from = win32_rect(source);
     RECT to = win32_rect(destination);
     const auto copy = [&] { return primary_->Blt(&to, off_screen_.get(), &from, DDBLT_WAIT, nullptr); };
-    if (copy() == DDERR_SURFACELOST) {
-        restore();
-        copy();
-    }
+    if (copy() == DDERR_SURFACELOST && restore()) copy();
 }
 
 void draw_surfaces::clear_screen(const rect& area) {
@@ -108,10 +106,27 @@ void draw_surfaces::clear_screen(const rect& area) {
         primary_->Blt(&filled, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &effects);
 }
 
-void draw_surfaces::restore() {
-    primary_->Restore();
-    off_screen_->Restore();
-    picture_lost_ = true;
+// Fails for as long as another program, or the lock screen, has the display.
+bool draw_surfaces::restore() {
+    HRESULT result = primary_->Restore();
+    if (SUCCEEDED(result)) result = off_screen_->Restore();
+    const bool restored = result == DDERR_WRONGMODE && !exclusive_ ? create_anew() : SUCCEEDED(result);
+    picture_lost_ |= restored;
+    return restored;
+}
+
+// Surfaces belong to the display mode in which they were made.
+bool draw_surfaces::create_anew() {
+    draw_surfaces fresh(window_);
+    if (!fresh.create_in_window(size_)) return false;
+    draw1_.swap(fresh.draw1_);
+    draw_.swap(fresh.draw_);
+    primary_.swap(fresh.primary_);
+    clipper_.swap(fresh.clipper_);
+    palette_.swap(fresh.palette_);
+    off_screen_.swap(fresh.off_screen_);
+    format_ = fresh.format_;
+    return true;
 }
 
 bool draw_surfaces::take_loss() {

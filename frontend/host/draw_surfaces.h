@@ -17,7 +17,8 @@ public:
     explicit draw_surfaces(HWND window) : window_(window) {}
     ~draw_surfaces();
 
-    // Call one of these, once. `size` is that of the off-screen surface, and in full screen of the display.
+    // Call one of these, once. `size` is that of the off-screen surface, and in full screen of the display,
+    // which gets 32 bits a pixel if it refuses the depth asked for.
     [[nodiscard]] bool create_in_window(extent size);
     [[nodiscard]] bool create_full_screen(extent size, unsigned bits_per_pixel);
 
@@ -35,7 +36,7 @@ public:
     void copy_to_screen(const rect& source, const rect& destination);
     void clear_screen(const rect& area);
 
-    // True once after the off-screen surface was lost, and its picture with it.
+    // True once after lost surfaces have been got back. The picture is gone, and the depth may be another.
     bool take_loss();
 
     // In full screen: whether windows in front of the picture are spared.
@@ -49,9 +50,11 @@ private:
     bool open(DWORD cooperation);
     bool create_surfaces(extent size);
     bool create_palette();
-    void restore();
+    bool restore();
+    bool create_anew();
 
     HWND window_;
+    extent size_;
     com_ptr<IDirectDraw> draw1_;
     com_ptr<IDirectDraw2> draw_;
     com_ptr<IDirectDrawSurface> primary_;

@@ -15,8 +15,9 @@ std::optional<uint8_t> pad_this_frame;
 }  // namespace
 
 void joystick_init() {
+    // Windows counts places for joysticks rather than joysticks, and has several errors for an empty one.
     JOYINFO stick;
-    present = joyGetNumDevs() != 0 && joyGetPos(JOYSTICKID1, &stick) != JOYERR_UNPLUGGED;
+    present = joyGetPos(JOYSTICKID1, &stick) == JOYERR_NOERROR;
 }
 
 bool joystick_is_present() {

@@ -7,7 +7,7 @@
 enum class release_reason {
     setting_off,  // stands from the start
     interaction,  // a move, a dialog, a menu, a change of screen, the shutdown
-    inactive,
+    inactive,     // or minimised
 };
 
 void mousecap_raise(release_reason reason);

@@ -196,7 +196,10 @@ void screen_present() {
         for (const rect& band : border_bands(drawing_area(), destination)) surfaces->clear_screen(band);
     }
     surfaces->copy_to_screen(geometry.source, destination);
-    if (surfaces->take_loss()) InvalidateRect(main_window, nullptr, FALSE);
+    if (surfaces->take_loss()) {
+        screen_mode_bytes.bits_per_pixel = surfaces->bits_per_pixel();
+        InvalidateRect(main_window, nullptr, FALSE);
+    }
 }
 
 void screen_select_palette() {

@@ -24,13 +24,17 @@
 #include "machine/board/rs232c.h"
 #include "machine/system/debug_dump.h"
 #include "machine/system/pccore.h"
+#include "storage/disk/sxsi.h"
 #include "storage/drive_manager.h"
+#include "storage/floppy/fdc.h"
 #include "support/files.h"
 
 namespace {
 
 constexpr uint8_t first_sasi_unit = 0x00;
-constexpr uint8_t first_scsi_unit = 0x20;
+constexpr uint8_t first_scsi_unit = sxsi_scsi;
+constexpr unsigned sasi_unit_count = std::tuple_size_v<decltype(machine_settings::HDDFILE)>;
+constexpr unsigned scsi_unit_count = std::tuple_size_v<decltype(machine_settings::SCSIHDD)>;
 
 struct single_command {
     unsigned command;
@@ -155,12 +159,12 @@ constexpr single_command main_commands[] = {
 };
 
 constexpr command_series main_series[] = {
-    {CMD_FDD1_OPEN, 4, CMD_UNIT_STEP, open_floppy},
-    {CMD_FDD1_EJECT, 4, CMD_UNIT_STEP, eject_floppy},
-    {CMD_SASI1_OPEN, 2, CMD_UNIT_STEP, open_hard_disk<first_sasi_unit>},
-    {CMD_SASI1_REMOVE, 2, CMD_UNIT_STEP, remove_hard_disk<first_sasi_unit>},
-    {CMD_SCSI0_OPEN, 4, CMD_UNIT_STEP, open_hard_disk<first_scsi_unit>},
-    {CMD_SCSI0_REMOVE, 4, CMD_UNIT_STEP, remove_hard_disk<first_scsi_unit>},
+    {CMD_FDD1_OPEN, floppy_drive_count, CMD_UNIT_STEP, open_floppy},
+    {CMD_FDD1_EJECT, floppy_drive_count, CMD_UNIT_STEP, eject_floppy},
+    {CMD_SASI1_OPEN, sasi_unit_count, CMD_UNIT_STEP, open_hard_disk<first_sasi_unit>},
+    {CMD_SASI1_REMOVE, sasi_unit_count, CMD_UNIT_STEP, remove_hard_disk<first_sasi_unit>},
+    {CMD_SCSI0_OPEN, scsi_unit_count, CMD_UNIT_STEP, open_hard_disk<first_scsi_unit>},
+    {CMD_SCSI0_REMOVE, scsi_unit_count, CMD_UNIT_STEP, remove_hard_disk<first_scsi_unit>},
     {CMD_SAVE_SLOT0, state_slot_count, 1, state_slot_save},
     {CMD_LOAD_SLOT0, state_slot_count, 1, state_slot_load},
 };

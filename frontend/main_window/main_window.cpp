@@ -38,15 +38,19 @@ void on_close() {
     DestroyWindow(main_window);
 }
 
+// A minimised window is activated before it is restored, while its middle is still far off the screen.
+void follow_activation_with_capture() {
+    const bool is_in_use = !activation_flags.main_window_inactive && !IsIconic(main_window);
+    (is_in_use ? mousecap_lift : mousecap_raise)(release_reason::inactive);
+}
+
 void on_activate(bool active) {
     activation_flags.main_window_inactive = !active;
     if (active) {
         screen_present();
         keystat_release_held_keys();  // their releases went to another window
-        mousecap_lift(release_reason::inactive);
-    } else {
-        mousecap_raise(release_reason::inactive);
     }
+    follow_activation_with_capture();
     mainloop_update_run_state();
 }
 
@@ -209,6 +213,7 @@ bool handle_placement(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     case WM_SIZE:
         if (wparam == SIZE_RESTORED) screen_window_restored();
+        follow_activation_with_capture();
         break;
     case WM_MOVING:
         if (frontend_config.Win_Snap && sizemove_group)

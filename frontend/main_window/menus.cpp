@@ -11,6 +11,7 @@
 #include "frontend/resources/commands.h"
 #include "frontend/resources/ids.h"
 #include "frontend/saved_states.h"
+#include "storage/floppy/fdc.h"
 #include "support/files.h"
 #include "support/strings.h"
 
@@ -140,7 +141,7 @@ void mainmenu_build() {
 
     menu_inserter bar(main_menu(), 1);
     if (frontend_config.STATSAVE) add_state_slots(bar.add_popup("S&tat"));
-    for (unsigned drive = 0; drive < 4; ++drive) {
+    for (unsigned drive = 0; drive < floppy_drive_count; ++drive) {
         if (bit_is_set(machine_config.FDDRIVE, drive)) add_drive(bar, floppy_drives, drive);
     }
     add_hard_disks(bar.add_popup(resource_text(IDS_HARD_DISK)));

@@ -86,6 +86,15 @@ TEST_P(states, a_slot_round_trips_and_failures_harm_neither_it_nor_the_machine) 
     ASSERT_TRUE(await_key_count(4));
     EXPECT_TRUE(await_more_frames());
 
+    // Nonsense of the right length is found out only in the middle of loading, which ends in a reset.
+    byte_vector damaged = slot;
+    std::ranges::fill(std::span(damaged).subspan(text_of_bytes(slot).find("FDC\0\0\0", 0, 6) + 16, 256),
+                      0xFF);
+    ASSERT_TRUE(hostfile_save(own_file("S04"), damaged));
+    command(CMD_LOAD_SLOT0 + 4);
+    ASSERT_TRUE(dismiss("Status Load", "Couldn't restart"));
+    ASSERT_TRUE(await_key_count(0));
+
     backdate_disk();
     command(CMD_LOAD_SLOT0 + 3);
     ASSERT_TRUE(await_key_count(2));

@@ -1,5 +1,6 @@
 #include "frontend/dialogs/framework/file_dialogs.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include "frontend/desktop/modal.h"
@@ -48,7 +49,13 @@ std::optional<opened_file> run_file_dialog(HWND owner, const file_dialog_spec& s
     dialog.Flags = flags;
 
     const current_directory_keeper keeper;
-    if (!run(&dialog)) return {};
+    bool accepted = run(&dialog);
+    if (!accepted && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
+        // The dialog does not even open on a proposal that cannot name a file, such as "C:\disks\".
+        chosen[0] = '\0';
+        accepted = run(&dialog);
+    }
+    if (!accepted) return {};
     return opened_file{chosen, (dialog.Flags & OFN_READONLY) != 0};
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "frontend/desktop/placement.h"
+#include "frontend/host/mousecap.h"
 #include "frontend/logic/profile_main.h"
 #include "frontend/main_window/commands.h"
 #include "frontend/main_window/main_window.h"
@@ -114,6 +115,18 @@ TEST_F(main_window_test, resizing_by_hand_ends_on_a_whole_scale) {
     EXPECT_EQ(size_of(window_frame(main_window)), size_of(rect_of(dragged)));
 }
 
+TEST_F(main_window_test, the_mouse_is_captured_only_once_the_activated_window_is_restored) {
+    const auto is_captured = [] { return mousecap_button(mouse_left_up, false); };
+    ASSERT_TRUE(main_window_create());
+    ShowWindow(main_window, SW_SHOWMINNOACTIVE);
+    mousecap_lift(release_reason::setting_off);
+    SendMessageA(main_window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, TRUE), 0);
+    EXPECT_FALSE(is_captured());
+    ShowWindow(main_window, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(is_captured());
+    mousecap_raise(release_reason::setting_off);
+}
+
 TEST_F(main_window_test, the_processors_message_box_locks_the_menus_out) {
     ASSERT_TRUE(main_window_create());
     ShowWindow(main_window, SW_SHOW);
@@ -125,13 +138,14 @@ TEST_F(main_window_test, the_processors_message_box_locks_the_menus_out) {
     cpu_message_box("ia32_warning", "something odd");
 }
 
-TEST_F(main_window_test, an_empty_value_in_the_profile_is_not_an_absent_one) {
+TEST_F(main_window_test, the_profile_tells_empty_from_absent_and_keeps_a_final_accent) {
     const temp_folder folder;
-    profile_file_name =
-        folder.write("a.ini", "[" + std::string(profile_main_section) + "]\npc_model=\nWin_Snap=\n");
+    profile_file_name = folder.write(
+        "a.ini", "[" + std::string(profile_main_section) + "]\npc_model=\nWin_Snap=\nhdrvroot=C:\\Jos\xE9\n");
     profile_read_main();
     EXPECT_EQ(machine_config.pc_model, "");
     EXPECT_FALSE(frontend_config.Win_Snap);
+    EXPECT_TRUE(GetACP() != 1252 || machine_config.hdrvroot == "C:\\Jos\xE9");
     EXPECT_EQ(frontend_config.vkztitle, program_name);
     EXPECT_TRUE(machine_config.Seek_Snd);
 }
