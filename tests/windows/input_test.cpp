@@ -14,8 +14,7 @@ TEST_P(input, keys_reach_the_guest) {
     for (const auto& [key, code] : keys) {
         type_keys({key});
         expected.insert(expected.end(), {code, code | 0x80});
-        ASSERT_TRUE(
-            await_panel([&](const panel_readings& now) { return now.keys.size() >= expected.size(); }));
+        (void)await_panel([&](const panel_readings& now) { return now.keys == expected; });
         ASSERT_EQ(panel.keys, expected);
     }
 }

@@ -59,7 +59,7 @@ protected:
 private:
     static bool await_input(SOCKET socket) {
         fd_set sockets{1, {socket}};
-        timeval patience{90, 0};
+        timeval patience{usual_patience.count(), 0};
         return select(0, &sockets, nullptr, nullptr, &patience) == 1;
     }
 

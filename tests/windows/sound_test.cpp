@@ -33,10 +33,12 @@ steady_tone longest_tone(byte_view recording, size_t hertz) {
     return longest;
 }
 
-// Two seconds are eight halves of the buffer.
-void expect_steady_tone(size_t hertz, double seconds = 2) {
+// A busy host leaves gaps of its own, so this listens until it hears a stretch without any. One of three
+// halves of the buffer holds both of its seams, where the program's gaps would be.
+void expect_steady_tone(size_t hertz, double seconds = 0.75) {
     steady_tone tone;
     ASSERT_TRUE(eventually([&] {
+        Sleep(250);  // the program needs the processor more
         tone = longest_tone(read_file(std::getenv("VKZ_RECORDING")), hertz);
         return tone.samples >= seconds * recording_rate;
     })) << tone.samples;

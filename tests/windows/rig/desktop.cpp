@@ -110,8 +110,11 @@ void type_keys(std::initializer_list<WORD> keys) {
 }
 
 void mouse_event_at(point where, DWORD buttons) {
-    SetCursorPos(where.x, where.y);
-    mouse_buttons(MOUSEEVENTF_MOVE | buttons);
+    // Place and buttons in one event: the X server's late report of an earlier place cannot come between.
+    const auto scaled = [](int position, int length) { return (position * 0x10000 + length - 1) / length; };
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons,
+                scaled(where.x, GetSystemMetrics(SM_CXSCREEN)),
+                scaled(where.y, GetSystemMetrics(SM_CYSCREEN)), 0, 0);
 }
 
 void mouse_buttons(DWORD buttons) {
@@ -120,7 +123,7 @@ void mouse_buttons(DWORD buttons) {
 
 void click_at(point where) {
     mouse_event_at(where, MOUSEEVENTF_LEFTDOWN);
-    mouse_buttons(MOUSEEVENTF_LEFTUP);
+    mouse_event_at(where, MOUSEEVENTF_LEFTUP);
 }
 
 point cursor_position() {

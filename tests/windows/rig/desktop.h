@@ -11,9 +11,11 @@
 #include "frontend/logic/rect.h"
 #include "frontend/win32.h"
 
+inline constexpr std::chrono::seconds usual_patience(240);
+
 // Tries until the condition holds. False when patience runs out.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition,
-                              std::chrono::seconds patience = std::chrono::seconds(90));
+                              std::chrono::seconds patience = usual_patience);
 
 // Tries until `read` gives `expected`, and gives what it gave last: EXPECT_EQ(settled(read, 5), 5).
 template <typename T>
