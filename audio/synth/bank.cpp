@@ -1,6 +1,9 @@
 #include "audio/synth/bank.h"
 
+#include <algorithm>
+
 #include "support/path.h"
+#include "support/sjis.h"
 
 namespace {
 
@@ -10,6 +13,17 @@ std::optional<synth_instrument> load_patch(const synth_module& module, const syn
     std::optional<stream> file = stream_open_read(*path);
     if (!file) return {};
     return gf1_load_instrument(*file, entry, module.rate);
+}
+
+// A drum's root frequency often says nothing: many patches leave it at middle C, and a kick pitched from
+// there to its key would be too low to hear. Only one patch on several keys, as for toms, is meant to follow
+// them.
+synth_cfg_entry tuned(synth_cfg_entry entry, unsigned key, const synth_cfg_table& table) {
+    const auto has_same_patch = [&](const auto& other) {
+        return sjis_equal_nocase(other.second.name, entry.name);
+    };
+    if (entry.is_drum && !entry.note && std::ranges::count_if(table, has_same_patch) > 1) entry.note = key;
+    return entry;
 }
 
 }  // namespace
@@ -31,7 +45,8 @@ void synthbank_load_slot(synth_module& module, unsigned slot) {
     std::unique_ptr<synth_instrument_table>& table = module.slots[slot];
     for (const auto& [program, entry] : configured->second) {
         if (table && (*table)[program]) continue;
-        std::optional<synth_instrument> instrument = load_patch(module, entry);
+        std::optional<synth_instrument> instrument =
+            load_patch(module, tuned(entry, program, configured->second));
         if (!instrument) continue;
         if (!table) table = std::make_unique<synth_instrument_table>();
         (*table)[program] = std::make_unique<synth_instrument>(std::move(*instrument));

@@ -77,7 +77,7 @@ void synthcfg_set_instrument(synth_config& config, unsigned slot, word_list word
 
     synth_cfg_entry entry{std::string(sjis_cut(words[1], longest_name))};
     if (synth_slot_is_drums(slot)) {
-        entry.note = number;
+        entry.is_drum = true;
         entry.envelope = envelope_choice::strip;
         entry.strip_loop = true;
     }

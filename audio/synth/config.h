@@ -6,6 +6,8 @@
 //   N PATCH OPTION...      amp=0..400  note=0..127  pan=left|center|right|-100..100
 //                          keep=env|loop  strip=env|loop|tail
 //   # comment
+//
+// A drum without a note sounds as it was recorded, unless several keys of its set share the patch.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +37,16 @@ struct synth_cfg_entry {
     std::optional<uint8_t> pan{};            // without it the patch's own balance holds
     std::optional<uint8_t> note{};           // played whatever the key
     envelope_choice envelope = envelope_choice::automatic;
+    bool is_drum = false;
     bool strip_loop = false;
     bool strip_tail = false;
 };
 
+using synth_cfg_table = std::map<unsigned, synth_cfg_entry>;  // by program or key
+
 struct synth_config {
-    std::vector<std::string> folders;                               // in search order
-    std::map<unsigned, std::map<unsigned, synth_cfg_entry>> slots;  // by slot, then by program or note
+    std::vector<std::string> folders;  // in search order
+    std::map<unsigned, synth_cfg_table> slots;
 };
 
 // Nothing when the file is not in the program's folder or the current one.

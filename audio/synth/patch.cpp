@@ -80,8 +80,9 @@ bool is_playable(const gf1_sample_header& header) {
 // Many patches carry an envelope that does nothing, or that never dies away.
 bool envelope_is_useful(const gf1_sample_header& header) {
     constexpr uint8_t fastest_rate = 0x3F;
+    constexpr uint8_t audible_offset = 100;
     return std::ranges::count(header.envelope_rates, fastest_rate) != synth_envelope_stages &&
-           header.envelope_offsets.back() < 100;
+           header.envelope_offsets.back() < audible_offset;
 }
 
 uint8_t choose_modes(const gf1_sample_header& header, const synth_cfg_entry& entry) {
@@ -164,6 +165,12 @@ void place_loop(synth_sample& sample, const gf1_sample_header& header) {
     if (sample.loop_end <= sample.loop_start) set_bits(sample.modes, gf1_mode::looping, false);
 }
 
+// 0 for a sample that follows the key.
+uint32_t fixed_frequency_of(const synth_sample& sample, const synth_cfg_entry& entry) {
+    if (entry.note) return synth_note_frequency(*entry.note);
+    return entry.is_drum ? sample.root_frequency : 0;
+}
+
 // A drum always sounds at one pitch, so it is brought to that once, and then only copied. One that would
 // vanish, or grow beyond what a position can count, stays as it is and is pitched while it plays.
 void gf1_resample_fixed(synth_sample& sample, uint32_t frequency, unsigned output_rate) {
@@ -204,8 +211,9 @@ std::optional<synth_sample> load_sample(stream& file, const synth_cfg_entry& ent
     convert_envelope(sample, header, output_rate);
     place_loop(sample, header);
 
-    if (entry.note && !(sample.modes & gf1_mode::looping))
-        gf1_resample_fixed(sample, synth_note_frequency(*entry.note), output_rate);
+    const uint32_t frequency = fixed_frequency_of(sample, entry);
+    if (frequency != 0 && !(sample.modes & gf1_mode::looping))
+        gf1_resample_fixed(sample, frequency, output_rate);
     if (entry.strip_tail) sample.length = sample.loop_end;
     sample.data.push_back(0);
     sample.data.shrink_to_fit();
@@ -219,11 +227,12 @@ std::optional<synth_instrument> gf1_load_instrument(stream& file, const synth_cf
     gf1_file_header header;
     if (!read_all(file, bytes_of(header)) || !is_patch(header)) return {};
 
-    synth_instrument instrument{entry.note ? synth_note_frequency(*entry.note) : 0, {}};
+    synth_instrument instrument{};
     while (instrument.samples.size() < header.samples) {
         std::optional<synth_sample> sample = load_sample(file, entry, output_rate);
         if (!sample) return {};
         instrument.samples.push_back(std::move(*sample));
     }
+    instrument.fixed_frequency = fixed_frequency_of(instrument.samples.front(), entry);
     return instrument;
 }

@@ -259,8 +259,7 @@ void synth_short_message(synth_instance& synth, uint32_t message) {
 }
 
 void synth_sysex(synth_instance& synth, byte_view message) {
-    constexpr std::string_view master_volume =
-        "\xF0\x7F\x7F\x04\x01";  // then the low and the high seven bits
+    constexpr std::string_view master_volume = "\xF0\x7F\x7F\x04\x01";  // then 14 bits, low half first
     constexpr std::string_view gm_on = "\xF0\x7E\x7F\x09\x01";
     constexpr std::string_view gm_off = "\xF0\x7E\x7F\x09\x02";
     constexpr std::string_view gm2_on = "\xF0\x7E\x7F\x09\x03";

@@ -54,8 +54,8 @@ TEST_F(synth_bank, instrument_lines_take_their_options) {
     using enum envelope_choice;
     EXPECT_THAT(fields(2, 0), testing::FieldsAre("grand #1", 120, 0, 255, automatic, false, true));
     EXPECT_THAT(fields(2, 1), testing::FieldsAre("b", 400, 64, 60, keep, false, false));
-    EXPECT_THAT(fields(1, 35), testing::FieldsAre("kick", -1, 127, 35, strip, true, false));
-    EXPECT_THAT(fields(1, 36), testing::FieldsAre("roll", -1, 255, 36, strip, false, false));
+    EXPECT_THAT(fields(1, 35), testing::FieldsAre("kick", -1, 127, 255, strip, true, false));
+    EXPECT_THAT(fields(1, 36), testing::FieldsAre("roll", -1, 255, 255, strip, false, false));
 }
 
 TEST_F(synth_bank, the_last_folder_named_is_searched_first) {

@@ -236,6 +236,17 @@ TEST_F(synth, any_patch_that_loads_can_be_played_with_any_messages) {
     }
 }
 
+// The patch is a recording of 300 Hz, and says so.
+TEST_F(synth, a_drum_sounds_as_recorded_unless_it_has_a_note_or_shares_its_patch) {
+    const std::pair<const char*, double> cases[] = {
+        {"45 a", 300}, {"45 a keep=loop", 300}, {"45 a note=69", 440}, {"45 a\n47 a", 110}};
+    for (const auto& [lines, hz] : cases) {
+        open({{.data = sine_samples(6000, 100)}}, std::string("\ndrumset 0\n") + lines);
+        send(0x99, 45, 127);
+        EXPECT_NEAR(play(0.1).left.pitch(), hz, 1) << lines;
+    }
+}
+
 TEST_F(synth, drums_and_banks_follow_gs) {
     const auto gs = [&](uint8_t block, uint8_t address, uint8_t value) {
         sysex({0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, block, address, value, 0x00, 0xF7});
