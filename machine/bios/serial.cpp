@@ -202,8 +202,8 @@ void serial_bios_service() {
 }
 
 void serial_bios_irq() {
-    const uint8_t received = ioport_in8(data_port);
     uint8_t line_status = ioport_in8(control_port);
+    const uint8_t received = ioport_in8(data_port);
     copy_bits(line_status, modem_bits, ioport_in8(modem_port));
     if (const auto block = read_block()) take_in(*block, received, line_status);
     ioport_out8(port::pic_master, pic_end_of_interrupt);

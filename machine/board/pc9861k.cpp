@@ -85,7 +85,7 @@ void bind_channel() {
     ioport_attach_out(ports.control_port, [](uint16_t, uint8_t value) { write_control(opened(N), value); });
     ioport_attach_in(ports.line_port,
                      [](uint16_t) -> uint8_t { return opened(N).irq_select | pc9861k_links[N].status(); });
-    ioport_attach_in(ports.data_port, [](uint16_t) { return opened(N).received; });
+    ioport_attach_in(ports.data_port, [](uint16_t) { return uart_read_data(opened_uart(N)); });
     ioport_attach_in(ports.control_port, [](uint16_t) { return uart_read_status(opened_uart(N)); });
 }
 

@@ -36,7 +36,7 @@ void write_control(uint16_t, uint8_t value) {
 }
 
 uint8_t read_data(uint16_t) {
-    return rs232c.received;
+    return uart_read_data(channel);
 }
 
 uint8_t read_status(uint16_t) {

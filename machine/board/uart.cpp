@@ -29,6 +29,11 @@ void uart_write_data(const uart_channel& channel, uint8_t byte) {
     if (!channel.transmit_pending) pic_raise_irq(channel.irq);
 }
 
+uint8_t uart_read_data(const uart_channel& channel) {
+    set_bits(channel.status, uart_receiver_ready, false);
+    return channel.received;
+}
+
 uint8_t uart_read_status(const uart_channel& channel) {
     return channel.status | bits_if(!(channel.link.status() & comm_status_no_dsr), uart_dsr);
 }

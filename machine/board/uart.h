@@ -41,6 +41,7 @@ struct uart_channel {
 };
 
 void uart_write_data(const uart_channel& channel, uint8_t byte);
+uint8_t uart_read_data(const uart_channel& channel);
 uint8_t uart_read_status(const uart_channel& channel);
 
 // Once every character time: takes a byte from the far end and raises what interrupt is due.

@@ -49,6 +49,20 @@ TEST_F(serial, every_byte_arrives_also_after_a_state_load) {
     }
 }
 
+TEST_F(serial, a_guest_that_polls_sees_each_byte_once) {
+    power_on();
+    out_bytes(0x32, {0x00, 0x00, 0x00, 0x40, 0x4E, 0x04});
+    ioport_out8(0x77, 0xB6);
+    out_bytes(0x75, {16, 0});
+    host.port(port_slot::com1).to_guest.assign(sent.begin(), sent.end());
+    byte_vector received;
+    for (size_t poll = 0; poll < 5 * sent.size(); ++poll) {
+        pass_clocks(16 * 144);
+        if (ioport_in8(0x32) & uart_receiver_ready) received.push_back(ioport_in8(0x30));
+    }
+    EXPECT_EQ(received, sent);
+}
+
 TEST_F(serial, the_first_write_opens_the_port_and_a_reset_closes_it) {
     power_on();
     ioport_out8(0x30, 'a');
