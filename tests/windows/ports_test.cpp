@@ -49,6 +49,12 @@ TEST_P(ports, with_serial_a_guest_echoes_every_byte) {
     EXPECT_TRUE(exit_program());
 }
 
+TEST_P(ports, with_serial_a_line_that_takes_no_more_does_not_stop_the_program) {
+    ASSERT_TRUE(boot_guest("windows/serial_flood", "com1port=1"));
+    Sleep(4000);  // nobody reads COM2, so the cable's few kilobytes fill up
+    EXPECT_TRUE(exit_program());
+}
+
 TEST_P(ports, with_sound_mt32sound_is_opened_fed_and_closed_in_order) {
     install("mt32sound.dll", "mt32sound.dll");
     ASSERT_TRUE(boot_guest("windows/midi_note", "mpu98map=MT32Sound\nSampleHz=44100"));

@@ -89,7 +89,7 @@ bool write_when_ready(uint32_t offset, uint8_t value) {
     return true;
 }
 
-void write_register(unsigned bank, uint8_t address, uint8_t value) {
+void fmcard_write(unsigned bank, uint8_t address, uint8_t value) {
     if (card.base != 0 && write_when_ready(banks[bank].address, address))
         write_when_ready(banks[bank].data, value);
 }
@@ -98,7 +98,7 @@ void write_carrier_levels(unsigned bank, unsigned channel, bool silent) {
     const channel_shadow& shadow = card.shadows[bank][channel];
     for (unsigned op = 0; op < operators; ++op) {
         if (bit_is_set(carriers_of_algorithm[shadow.algorithm], op))
-            write_register(bank, total_level + channel + 4 * op, silent ? silent_level : shadow.levels[op]);
+            fmcard_write(bank, total_level + channel + 4 * op, silent ? silent_level : shadow.levels[op]);
     }
 }
 
@@ -125,16 +125,8 @@ void fmcard_release() {
 
 void fmcard_mute(fmcard_output output) {
     const bool silent = output == fmcard_output::silent;
-    fmcard_write0(psg_mixer, silent ? psg_all_off : card.psg_mixer_shadow);
+    fmcard_write(0, psg_mixer, silent ? psg_all_off : card.psg_mixer_shadow);
     for (unsigned channel = 0; channel < channels_in_bank; ++channel) {
         for (unsigned bank = 0; bank < banks.size(); ++bank) write_carrier_levels(bank, channel, silent);
     }
-}
-
-void fmcard_write0(uint8_t address, uint8_t value) {
-    write_register(0, address, value);
-}
-
-void fmcard_write1(uint8_t address, uint8_t value) {
-    write_register(1, address, value);
 }

@@ -16,6 +16,3 @@ void fmcard_release();
 
 enum class fmcard_output { silent, restored };
 void fmcard_mute(fmcard_output output);
-
-void fmcard_write0(uint8_t address, uint8_t value);
-void fmcard_write1(uint8_t address, uint8_t value);
