@@ -1,5 +1,4 @@
-// An 8-bit digital-to-analogue converter on the printer port. A byte holds its level until the next is
-// written.
+// An 8-bit digital-to-analogue converter on the printer port. A byte's level holds until the next.
 #pragma once
 
 #include "machine/core/comm_port.h"

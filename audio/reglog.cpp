@@ -17,7 +17,6 @@ constexpr uint8_t command_tick = 0xFF;
 constexpr uint8_t more_follows = 0x80;
 
 constexpr uint32_t ticks_after_registers = 11;
-constexpr uint8_t last_register_dumped = 0xB5;
 
 struct s98_header {
     char signature[4] = {'S', '9', '8', '1'};
@@ -59,7 +58,7 @@ void append_pending_ticks() {
 }
 
 void append_registers() {
-    for (uint8_t reg = opn_reg::detune_multiple; reg <= last_register_dumped; ++reg) {
+    for (uint8_t reg = opn_reg::detune_multiple; reg < opn_reg::fm_end; ++reg) {
         if (reg % 4 == 3) continue;
         reglog_write(reglog_device::first_bank, reg, opn_shadow.banks[0][reg]);
         reglog_write(reglog_device::extended_bank, reg, opn_shadow.banks[1][reg]);

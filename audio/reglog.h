@@ -1,8 +1,10 @@
 // Logs the register writes of a board's first OPN or OPNA to an S98 file, version 1, for outside players.
 //
 //   128 bytes of header, then   00h r v  a write                FFh    a millisecond passes
-//                               01h r v  in the extended bank   FEh n  n + 2 pass; seven bits a byte, low
-//                               first FDh      the end
+//                               01h r v  in the extended bank   FEh n  n + 2 pass
+//                               FDh      the end
+//
+// A count takes seven bits a byte, low ones first, with bit 7 set while more follow.
 #pragma once
 
 #include <cstdint>

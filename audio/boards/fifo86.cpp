@@ -31,6 +31,8 @@ constexpr uint8_t format_right = 0x10;
 constexpr uint8_t format_left = 0x20;
 constexpr uint8_t format_stereo = format_left | format_right;
 constexpr uint8_t format_8_bits = 0x40;
+constexpr uint8_t format_after_reset = 0x32;
+constexpr int32_t threshold_unit = 128;
 
 constexpr uint8_t status_second_half = 0x01;
 constexpr uint8_t status_empty = 0x40;
@@ -252,14 +254,16 @@ void write_control(uint16_t, uint8_t value) {
     schedule_interrupt();
 }
 
+// The flag is cleared as its bit falls: from a 1 that the guest has written, or from one that it has read.
 uint8_t read_control(uint16_t) {
-    return (fifo86.control & ~control_flag) | bits_if(fifo86_irq_check(), control_flag);
+    if (!fifo86_irq_check()) return fifo86.control & ~control_flag;
+    return fifo86.control |= control_flag;
 }
 
 void write_format(uint16_t, uint8_t value) {
     mix_catch_up();
     if (fifo86.control & control_interrupts) {
-        fifo86.threshold = std::min((value + 1) * 128, capacity - largest_sample_bytes);
+        fifo86.threshold = std::min((value + 1) * threshold_unit, capacity - largest_sample_bytes);
     } else {
         set_format(value);
     }
@@ -311,8 +315,8 @@ void fifo86_update() {
 
 void fifo86_reset() {
     std::ranges::fill(bytes_of(fifo86), 0);
-    fifo86.threshold = 128;
-    set_format(format_stereo | 0x02);
+    fifo86.threshold = threshold_unit;
+    set_format(format_after_reset);
     update_rate();
     fifo86.sample_time = pccore_config.base_clock_hz * 64 / 44100 * pccore_config.clock_multiple;
 }

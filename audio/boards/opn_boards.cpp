@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint16_t low_ports = 0x088;
 constexpr uint16_t usual_ports = 0x188;
-constexpr uint16_t ports_moved_up = 0x100;
 constexpr uint16_t spark_second_ports = 0x400;
 constexpr uint8_t jumpers_irq_12 = 0xC0;
 
@@ -63,7 +62,7 @@ void reset_switched_opna() {
 
 void apply_jumpers(uint8_t jumpers, std::string_view rom) {
     opntimer_reset(jumpers & jumpers_irq);
-    opn_shadow.port_offset = bits_if(jumpers & jumpers_usual_ports, ports_moved_up);
+    opn_shadow.port_offset = bits_if(jumpers & jumpers_usual_ports, opn_ports_moved_up);
     soundrom_load_slot(jumpers & jumpers_rom_slot, rom);
 }
 
@@ -135,7 +134,7 @@ void pc9801_86_reset() {
     const uint8_t switches = machine_config.opt86BRD;
     opntimer_reset(bits_if(switches & switch_irq_high_bit, bit(7)) |
                    bits_if(switches & switch_irq_low_bit, bit(6)) | (switches & switch_interrupts));
-    opn_shadow.port_offset = bits_if(!(switches & switch_usual_ports), ports_moved_up);
+    opn_shadow.port_offset = bits_if(!(switches & switch_usual_ports), opn_ports_moved_up);
     if (switches & switch_rom) soundrom_load_at(soundrom_usual_address, "86");
     reset_switched_opna<0>();
 }

@@ -61,12 +61,11 @@ void write_register(const opn_wiring& wiring, uint8_t reg, uint8_t value) {
 }
 
 void write_extended_register(const opn_wiring& wiring, uint8_t reg, uint8_t value) {
-    constexpr uint8_t maskable_flags = 0x1C;
     reglog_write(reglog_device::extended_bank, reg, value);
     if (wiring.has_adpcm) {
         opna_adpcm_write_reg(reg, value);
     } else if (reg == adpcm_reg::flag_control && !(value & adpcm_clear_flags)) {
-        opn_shadow.extended_status_mask = ~(value & maskable_flags);
+        opn_shadow.extended_status_mask = ~(value & opn_extended_flags);
     }
     write_extended_fm_register(wiring, reg, value);
 }

@@ -15,8 +15,7 @@
 enum class opna_part : uint8_t { absent, with_extension, always };
 
 struct opn_wiring {
-    unsigned chip =
-        0;  // which latches and banks of the shadow; only the first has the joystick and is logged
+    unsigned chip = 0;  // its latches and banks in the shadow; only the first has the joystick and is logged
     unsigned psg = 0;
     unsigned first_channel = 0;
     opna_part extended_bank = opna_part::absent;

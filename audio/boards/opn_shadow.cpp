@@ -3,12 +3,13 @@
 #include "audio/chips/drums.h"
 #include "audio/chips/fmg.h"
 #include "audio/chips/opn_registers.h"
+#include "support/bits.h"
 
 opn_register_shadow opn_shadow;
 
 void opn_shadow_reset() {
     opn_shadow = {};
-    opn_shadow.extended_status_mask = 0xE3;
+    opn_shadow.extended_status_mask = low_byte(~opn_extended_flags);
     opn_shadow.fm_channels = fm_bank_channels;
     for (opn_bank& bank : opn_shadow.banks) {
         std::fill(&bank[opn_reg::detune_multiple], &bank[opn_reg::ssg_envelope], 0xFF);
@@ -19,7 +20,7 @@ void opn_shadow_reset() {
 
 bool opn_shadow_state_is_valid() {
     return std::ranges::max(opn_shadow.address) < 2 * opn_reg::extended &&
-           (opn_shadow.port_offset == 0 || opn_shadow.port_offset == 0x100);
+           (opn_shadow.port_offset == 0 || opn_shadow.port_offset == opn_ports_moved_up);
 }
 
 void fmg_replay(unsigned first_channel, const opn_bank& bank) {

@@ -7,11 +7,14 @@
 
 using opn_bank = std::array<uint8_t, 256>;
 
+inline constexpr uint16_t opn_ports_moved_up = 0x100;
+inline constexpr uint8_t opn_extended_flags = 0x1C;  // of the extended status: those of the ADPCM part
+
 // A board has one or two chips. The AMD-98 borrows the address latches for its first two PSGs.
 struct opn_register_shadow {
     std::array<uint32_t, 2> address;  // from 100h on in the extended bank
     std::array<uint8_t, 2> last_data;
-    uint16_t port_offset;  // 100h when a jumper has moved the ports up
+    uint16_t port_offset;  // opn_ports_moved_up or 0, as a jumper has it
     uint8_t extended_status_mask;
     uint8_t fm_channels;
     uint8_t extension_on;  // the OPNA's additions are switched in, by bit 0 of port A460h

@@ -1,6 +1,7 @@
 #include "audio/boards/opn_timer.h"
 
 #include "audio/boards/fifo86.h"
+#include "audio/boards/opn_boards.h"
 #include "audio/chips/opn_registers.h"
 #include "machine/core/event.h"
 #include "machine/core/pic.h"
@@ -19,6 +20,8 @@ constexpr unsigned clear_shift = 4;
 
 constexpr uint32_t a_overflow = 1024;
 constexpr uint32_t b_overflow = 256;
+constexpr uint32_t a_step_us = 18;
+constexpr uint32_t b_step_us = 288;
 
 void run_timer(bool run, uint32_t microseconds, event_id id, event_callback callback) {
     if (!run) return event_cancel(id);
@@ -30,8 +33,8 @@ void run_timer(bool run, uint32_t microseconds, event_id id, event_callback call
 void write_control(uint8_t value) {
     opntimer.control = value;
     opntimer.status &= ~(value >> clear_shift & both_timers);
-    run_timer(value & timer_a, (a_overflow - opntimer.a) * 18, event_id::fm_timer_a, opntimer_a_event);
-    run_timer(value & timer_b, (b_overflow - opntimer.b) * 288, event_id::fm_timer_b, opntimer_b_event);
+    run_timer(value & timer_a, (a_overflow - opntimer.a) * a_step_us, event_id::fm_timer_a, opntimer_a_event);
+    run_timer(value & timer_b, (b_overflow - opntimer.b) * b_step_us, event_id::fm_timer_b, opntimer_b_event);
     if (!(value & both_timers)) pic_clear_irq(opntimer.irq);
 }
 
@@ -48,9 +51,9 @@ void run_out(uint8_t timer) {
 void opntimer_reset(uint8_t jumpers) {
     constexpr uint8_t irqs[4] = {3, 13, 10, 12};
     opntimer = {};
-    opntimer.irq_jumpers = jumpers & 0xC0;
+    opntimer.irq_jumpers = jumpers & jumpers_irq;
     opntimer.irq = irqs[jumpers >> 6];
-    opntimer.options = jumpers & 0x10;
+    opntimer.options = jumpers & switch_interrupts;
 }
 
 void opntimer_write(uint8_t reg, uint8_t value) {

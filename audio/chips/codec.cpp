@@ -160,6 +160,7 @@ uint16_t offset_from_slot(uint16_t port, unsigned slot) {
 
 constexpr uint8_t select_writable = 0x20;
 constexpr uint8_t select_mode_bits = 0x28;
+constexpr uint8_t select_reads_set = 0x80;
 
 unsigned selected_slot() {
     return codec.slot_select % codec.slots.size();
@@ -209,7 +210,7 @@ void codec118_reset() {
 void codec118_bind() {
     mix_add_stream<codec_stream>();
     ioport_attach_out(0xC24, [](uint16_t, uint8_t value) { codec.slot_select = value; });
-    ioport_attach_in(0xC24, [](uint16_t) -> uint8_t { return codec.slot_select | 0x80; });
+    ioport_attach_in(0xC24, [](uint16_t) -> uint8_t { return codec.slot_select | select_reads_set; });
     ioport_attach_out(0xC2B, write_slot<0>);
     ioport_attach_in(0xC2B, read_slot<0>);
     ioport_attach_out(0xC2D, write_slot<1>);
@@ -267,6 +268,11 @@ const dma_procs codec_dma_procs{dma_no_device.write, dma_no_device.read, codec_d
 void codec_dma_event() {
     if (codec.dma_channel == none) return;
     mix_catch_up();
+    if (mix_rate() == 0) {
+        // On a host without sound nothing else makes room, and the guest would never have its interrupt.
+        std::array<mix_frame, frames_between_fetches> unheard{};
+        codec_stream(unheard);
+    }
     while (const size_t fetched = dmac_fetch_block(codec.dma_channel, fifo_room()))
         codec.fifo_bytes += fetched;
     if (dmac.channel[codec.dma_channel].count != 0) schedule_fetch(event_from::previous_due);

@@ -28,8 +28,8 @@ struct {
 void write_keys(uint8_t value) {
     mix_catch_up();
     for (unsigned drum = 0; drum < drum_count; ++drum) {
-        if (bit_is_set(value, drum))
-            value& key_stops ? rhythm.tracks[drum].stop() : rhythm.tracks[drum].start();
+        sample_track& track = rhythm.tracks[drum];
+        if (bit_is_set(value, drum)) (value & key_stops) ? track.stop() : track.start();
     }
 }
 

@@ -14,6 +14,10 @@ namespace {
 constexpr int32_t instant_attack = 0x3FFFFFF;
 constexpr unsigned fastest_rate = 63;
 
+// The SSG-type envelopes that stay loud.
+constexpr uint8_t shape_falls_and_holds = 0x0B;
+constexpr uint8_t shape_rises_and_holds = 0x0D;
+
 constexpr uint8_t detune_by_key_code[4][32] = {
     {},
     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
@@ -90,10 +94,7 @@ void fm_operator::write(uint8_t reg, uint8_t value) {
         set_rate(attack, rate);
         break;
     case opn_reg::decay: set_rate(decay, rate); break;
-    case opn_reg::sustain:
-        set_rate(sustain, rate);
-        if (holds_) set_step(sustain, 0);
-        break;
+    case opn_reg::sustain: set_rate(sustain, rate); break;
     case opn_reg::sustain_level_release:
         sustain_level_ = decay_start + ((high == 15 ? 31 : high) << 21);
         set_rate(release, 2 * low + 1);
@@ -101,8 +102,8 @@ void fm_operator::write(uint8_t reg, uint8_t value) {
         if (stage_ == release && value == 0xFF) fall_silent();
         break;
     case opn_reg::ssg_envelope:
-        holds_ = low == 0x0B || low == 0x0D;
-        set_step(sustain, holds_ ? 0 : step_of(sustain));
+        holds_ = low == shape_falls_and_holds || low == shape_rises_and_holds;
+        set_rate(sustain, rates_[sustain]);
         break;
     }
 }
@@ -151,15 +152,12 @@ void fm_operator::fall_silent() {
 
 int32_t fm_operator::step_of(envelope_stage stage) const {
     const auto& steps = stage == attack ? fm_tables.attack_step : fm_tables.decay_step;
-    return rates_[stage] == 0 ? 0 : steps[2 * rates_[stage] + key_scaling_];
+    const bool stands_still = rates_[stage] == 0 || (stage == sustain && holds_);
+    return stands_still ? 0 : steps[2 * rates_[stage] + key_scaling_];
 }
 
 void fm_operator::set_rate(envelope_stage stage, uint8_t rate) {
     rates_[stage] = rate;
-    set_step(stage, step_of(stage));
-}
-
-void fm_operator::set_step(envelope_stage stage, int32_t step) {
-    steps_[stage] = step;
-    if (stage_ == stage) step_ = step;
+    steps_[stage] = step_of(stage);
+    if (stage_ == stage) step_ = steps_[stage];
 }

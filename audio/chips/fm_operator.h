@@ -64,7 +64,6 @@ private:
     void fall_silent();
     int32_t step_of(envelope_stage stage) const;
     void set_rate(envelope_stage stage, uint8_t rate);
-    void set_step(envelope_stage stage, int32_t step);
 
     uint32_t phase_ = 0;
     uint32_t phase_step_ = 0;

@@ -31,8 +31,7 @@ struct fm_layout {
 void fmg_init(unsigned rate);
 void fmg_set_volume(unsigned volume);
 
-// The Speak board's knob, which feeds the left side into the right (bit 0) and the right into the left (bit
-// 1).
+// The Speak board's knob. Bit 0 feeds the left side into the right, and bit 1 the right into the left.
 void fmg_set_crossmix(unsigned flags, unsigned level);
 
 void fmg_reset();

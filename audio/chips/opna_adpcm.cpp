@@ -113,15 +113,15 @@ uint8_t fetch_nibble() {
     return bit_field(byte, second ? 0 : 4, 4);
 }
 
+void end_sample() {
+    if (adpcm.registers[adpcm_reg::control1] & control_repeat) return rewind();
+    flag_end();
+    adpcm.busy = 0;
+}
+
 void check_end_of_sample() {
-    if (adpcm.address != adpcm.stop) {
-        if (adpcm.address >= adpcm.limit) adpcm.address = 0;
-    } else if (adpcm.registers[adpcm_reg::control1] & control_repeat) {
-        rewind();
-    } else {
-        flag_end();
-        adpcm.busy = 0;
-    }
+    if (adpcm.address == adpcm.stop) return end_sample();
+    if (adpcm.address >= adpcm.limit) adpcm.address = 0;
 }
 
 // False when that was the last nibble.
@@ -183,6 +183,8 @@ void write_control(uint8_t value) {
         rewind();
     }
     if (value & control_reset) adpcm.busy = 0;
+    // Only the mixer plays a sample, so on a host without sound a guest would wait for its end for ever.
+    if (adpcm.busy && mix_rate() == 0) end_sample();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t substeps = 8;
 constexpr unsigned shortest_audible_period = 10;
+constexpr unsigned envelope_clock_hz = 125000;
 
 // The complement of the mixer register, and a channel's two bits of it.
 constexpr uint8_t any_tone = 0x07;
@@ -121,8 +122,9 @@ void ssg_set_volume(unsigned volume) {
 }
 
 void ssg_reset(ssg_state& psg) {
+    constexpr uint8_t port_b_is_output = 0x80;
     psg = {};
-    psg.registers[ssg_reg::mixer] = 0xBF;
+    psg.registers[ssg_reg::mixer] = port_b_is_output | any_noise | any_tone;
     psg.registers[ssg_reg::port_a] = psg.registers[ssg_reg::port_b] = 0xFF;
     ssg_restore(psg);
 }
@@ -149,7 +151,8 @@ void ssg_write_reg(ssg_state& psg, uint8_t reg, uint8_t value) {
         keyview_psg_volume(chip, channel);
         psg.click_frames = psg.channels[channel].click_frames = config.click_frames;
     } else if (reg < ssg_reg::envelope_shape) {
-        const unsigned frames = register_pair(psg, ssg_reg::envelope_period) * config.rate / 125000;
+        const unsigned frames =
+            register_pair(psg, ssg_reg::envelope_period) * config.rate / envelope_clock_hz;
         psg.envelope.frames_per_step = std::max(frames, 1u);
     } else if (reg == ssg_reg::envelope_shape) {
         psg.envelope.mode = mode_of_shape(value);

@@ -15,7 +15,6 @@ void tonegen14_set_rate(unsigned rate);
 void tonegen14_set_volume(std::span<const uint8_t, 6> levels);
 
 void tonegen14_reset();
-void tonegen14_write(unsigned channel,
-                     uint8_t note);     // bits 4-5 the octave, bits 0-3 the semitone from 1 = A
-void tonegen14_set_keys(uint8_t keys);  // a bit for each channel
+void tonegen14_write(unsigned channel, uint8_t note);  // --xx---- octave, ----xxxx semitone from 1 = A
+void tonegen14_set_keys(uint8_t keys);                 // a bit for each channel
 void tonegen14_stream(std::span<mix_frame> frames);

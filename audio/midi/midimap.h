@@ -1,8 +1,7 @@
 // A MIDI port's instrument map, which replaces the programs of a song written for another sound module.
 //
 //   @CHANNEL TYPE                   channel 1-16 is of the type LA, PCM, GS or RHYTHM
-//   BANK PROGRAM TARGET[:OTHER]     on the type with that number (0-2), program 1-128 is sent as the last
-//   number
+//   BANK PROGRAM TARGET[:OTHER]     on type 0-2, program 1-128 is sent as TARGET, or as OTHER if given
 //
 // Any other line is ignored.
 #pragma once

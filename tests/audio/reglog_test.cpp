@@ -14,7 +14,7 @@ struct logged_write {
 };
 
 struct s98_log : sound_test {
-    static constexpr size_t registers_dumped = 2 * 101 + 14;
+    static constexpr size_t registers_dumped = 2 * 102 + 14;
 
     ~s98_log() { reglog_shutdown(); }
 
@@ -46,7 +46,7 @@ struct s98_log : sound_test {
 TEST_F(s98_log, it_opens_with_the_registers_and_keeps_time_across_a_reset_and_a_state_load) {
     power_on();
     extension(true);
-    opn.write({{0x05, 0x0A}, {0x141, 0x22}});
+    opn.write({{0x05, 0x0A}, {0x1B6, 0x80}});
     open();
     opn.write(0x40, 1);
     pass_seconds(0.002);
@@ -62,7 +62,7 @@ TEST_F(s98_log, it_opens_with_the_registers_and_keeps_time_across_a_reset_and_a_
 
     std::vector<logged_write> writes = play_back();
     EXPECT_THAT(writes, testing::Contains(FieldsAre(0, 0x05, 0x0A)));
-    EXPECT_THAT(writes, testing::Contains(FieldsAre(0, 0x141, 0x22)));
+    EXPECT_THAT(writes, testing::Contains(FieldsAre(0, 0x1B6, 0x80)));
     EXPECT_THAT(clipped(std::span(writes), registers_dumped),
                 ElementsAre(FieldsAre(11, 0x40, 1), FieldsAre(13, 0x40, 2), FieldsAre(13, 0x140, 3),
                             FieldsAre(643, 0x40, 4), FieldsAre(644, 0x40, 5)));

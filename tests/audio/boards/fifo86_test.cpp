@@ -76,6 +76,16 @@ TEST_F(fifo, it_interrupts_when_it_has_drained_to_the_threshold) {
     EXPECT_EQ(ioport_in8(control_port), 0xA7);
 }
 
+TEST_F(fifo, the_flag_is_cleared_by_a_guest_that_never_wrote_it_as_1) {
+    fill({0}, 0x400);
+    ioport_out8(control_port, 0xA0);
+    pass_seconds(0.01);
+    ASSERT_EQ(ioport_in8(control_port), 0xB0);
+    fill({0}, 0x400);
+    ioport_out8(control_port, 0xA0);
+    EXPECT_EQ(ioport_in8(control_port), 0xA0);
+}
+
 TEST_F(fifo, looking_at_the_status_now_and_then_loses_no_sound) {
     fill({0x10, 0x00, 0x10, 0x00}, 8000);
     ioport_out8(control_port, 0x80);

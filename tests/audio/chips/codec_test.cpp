@@ -54,6 +54,19 @@ TEST_F(cs4231, a_chosen_dma_channel_and_interrupt_survive_a_state_load) {
     EXPECT_TRUE(take_request(10));
 }
 
+TEST_F(cs4231, it_interrupts_in_time_on_a_host_without_sound) {
+    sound_host.has_device = false;
+    fit(soundboard_type::pc9801_118, 44100);
+    dmac.channel[1].count = 800 + 512;  // a tenth of a second, and what stays in the FIFO
+    ioport_out8(0x15, 0x01);
+    write_register(10, 0x02);
+    write_register(9, 0x05);
+    pass_seconds(0.095);
+    EXPECT_FALSE(take_request(12));
+    pass_seconds(0.01);
+    EXPECT_TRUE(take_request(12));
+}
+
 TEST_F(cs4231, only_the_codec_and_the_extra_index_can_be_moved) {
     for (const uint8_t select : {0x20, 0x21, 0x25, 0x02}) {
         ioport_out8(0xC24, select);

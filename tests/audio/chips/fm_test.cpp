@@ -94,6 +94,12 @@ TEST_F(fm, the_envelope_decays_to_its_sustain_level_and_is_released) {
     }
 }
 
+TEST_F(fm, an_ssg_type_envelope_holds_whatever_the_octave) {
+    opn.set_up_fm(0);
+    opn.write({{0x70, 20}, {0x90, 0x0B}, {0xA4, 0x34}, {0xA0, 0x10}, {0x28, 0x10}});
+    EXPECT_NEAR(decibels_lost(record_sound(0.2).left, 0.01, 0.15), 0, 0.1);
+}
+
 TEST_F(fm, a_key_off_in_the_attack_releases_from_the_level_reached) {
     opn.set_up_fm(0);
     opn.write({{0x50, 8}, {0x80, 0x00}, {0x28, 0x10}});

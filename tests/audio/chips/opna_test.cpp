@@ -112,6 +112,15 @@ TEST_F(adpcm_unit, a_sample_plays_at_its_rate_and_flags_its_end) {
     EXPECT_EQ(status(), 0x08);
 }
 
+TEST_F(adpcm_unit, a_sample_ends_on_a_host_without_sound) {
+    sound_host.has_device = false;
+    fit(soundboard_type::speak, 44100);
+    select(linear, 64);
+    play(0x3000, 0xA0);
+    pass_seconds(0.1);
+    EXPECT_EQ(status(), 0x0C);
+}
+
 // Code 7 adds 15/8 of a step and multiplies the step by 2.39: 238, 806, 2163, 5406, 13159, 31693, and the
 // top.
 TEST_F(adpcm_unit, the_step_grows_with_large_codes_until_the_value_saturates) {
