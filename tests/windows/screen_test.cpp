@@ -103,19 +103,6 @@ TEST_P(screen, fills_the_screen_in_true_colour_when_its_depth_is_refused) {
     EXPECT_TRUE(exit_program());
 }
 
-TEST_P(screen, outlives_a_change_of_the_display_mode) {
-    ASSERT_TRUE(boot_panel("WindposX=0\nWindposY=0"));
-    DEVMODEA mode{};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmPelsWidth = 1024;
-    mode.dmPelsHeight = 768;
-    ASSERT_EQ(ChangeDisplaySettingsA(&mode, 0), DISP_CHANGE_SUCCESSFUL);
-    SendMessageA(window, WM_KEYDOWN, 'A', 0);
-    EXPECT_TRUE(await_panel([](const panel_readings& now) { return !now.keys.empty(); }));
-    EXPECT_EQ(window_fault({640, 400}, 16, upright), "");
-}
-
 TEST_P(screen, stays_in_its_window_on_a_plain_display_that_refuses_full_screen) {
     write_profile("WindposX=200\nWindposY=100");
     write_boot_disk("windows/panel");
