@@ -38,6 +38,13 @@ bmp_file bmp_file_header(const bmp_info& info) {
     return {{'B', 'M'}, static_cast<uint32_t>(pixel_offset + bmp_image_size(info)), {}, pixel_offset};
 }
 
+byte_vector bmp_headers(const bmp_info& info) {
+    byte_vector file;
+    append_le<bmp_file>(file, bmp_file_header(info));
+    append_le<bmp_info>(file, info);
+    return file;
+}
+
 bool bmp_check_info(const bmp_info& info) {
     return info.header_size == sizeof(bmp_info) && info.planes == 1 && info.compression == 0 &&
            info.width > 0 && info.height != 0 && info.bits_per_pixel != 0 &&

@@ -38,6 +38,7 @@ uint64_t bmp_image_size(const bmp_info& info);
 // Headers for writing. Pictures of up to 8 bits get a full palette.
 bmp_info bmp_info_header(int32_t width, int32_t height, uint16_t bits_per_pixel);
 bmp_file bmp_file_header(const bmp_info& info);
+byte_vector bmp_headers(const bmp_info& info);  // both, for the palette and the rows to be appended
 
 // Whether the header describes an uncompressed picture whose size fits 31 bits.
 [[nodiscard]] bool bmp_check_info(const bmp_info& info);

@@ -121,9 +121,7 @@ bool draws_kanji(hostfont& host_font) {
 byte_vector draw_font_bitmap(hostfont* host_font) {
     const bmp_info info = bmp_info_header(side, side, 1);
     constexpr uint32_t black_and_white[] = {0x000000, 0xFFFFFF};
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     append_bytes(file, bytes_of(black_and_white));
     file.resize(file.size() + pixel_bytes, 0xFF);
 

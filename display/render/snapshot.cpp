@@ -73,9 +73,7 @@ bool snapshot_write_bmp(const snapshot_image& image, std::string_view path) {
     bmp_info info = bmp_info_header(image.width, image.height, bits_of_class[size_t(image.depth_class())]);
     info.colours_important = image.colours.size();
 
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     for (uint32_t i = 0; i < info.colours_used; ++i)
         append_le<uint32_t>(file, i < image.colours.size() ? image.colours[i] : 0);
     for (uint32_t y = image.height; y-- > 0;) append_bmp_row(file, image, info, y);

@@ -4,6 +4,7 @@
 
 #include "cpu/cpu.h"
 #include "frontend/debug/logic/view_text.h"
+#include "frontend/desktop/drawing.h"
 #include "frontend/desktop/placement.h"
 #include "frontend/main_loop.h"
 #include "frontend/program.h"
@@ -82,9 +83,7 @@ void redraw(const view_window& window) {
 
 void draw_rows(HDC dc, extent size, const std::vector<std::string>& rows) {
     // Windows knows ＭＳ ゴシック by this name in every language.
-    const gdi_object<HFONT> font(CreateFontA(row_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                             DEFAULT_QUALITY, FIXED_PITCH, "MS Gothic"));
+    const gdi_object<HFONT> font = fixed_pitch_font("MS Gothic", row_height);
     const gdi_selection selected_font(dc, font.get());
     SetTextColor(dc, ink);
     SetBkColor(dc, paper);
@@ -92,8 +91,8 @@ void draw_rows(HDC dc, extent size, const std::vector<std::string>& rows) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, "", 0, nullptr);
 
     for (int y = 0; const std::string& row : rows) {
-        const std::vector<INT> advances(row.size(),
-                                        cell_width);  // the columns hold with a substitute font too
+        // Given these, the columns hold with a substitute font too.
+        const std::vector<INT> advances(row.size(), cell_width);
         ExtTextOutA(dc, 0, y, 0, nullptr, row.data(), row.size(), advances.data());
         y += row_height;
     }
@@ -212,9 +211,9 @@ void debugview_close_all() {
     }
 }
 
-void debugview_refresh(bool force) {
+void debugview_refresh() {
     const uint32_t now = host_tick_ms();
-    if (!force && now - last_refresh_ms < refresh_interval_ms) return;
+    if (now - last_refresh_ms < refresh_interval_ms) return;
     last_refresh_ms = now;
     for (view_window& window : view_windows) {
         if (!window.handle || window.view.is_locked()) continue;

@@ -4,4 +4,4 @@
 void debugview_register_class();
 void debugview_open();
 void debugview_close_all();
-void debugview_refresh(bool force);  // at the end of each frame group
+void debugview_refresh();  // at the end of each frame group

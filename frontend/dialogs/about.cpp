@@ -1,4 +1,5 @@
 // The About dialog, which opens small and grows to describe the running machine.
+#include "frontend/desktop/drawing.h"
 #include "frontend/desktop/placement.h"
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/dialogs/framework/dialog.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int small_client_height = 60;
+constexpr int details_letter_height = 12;
 constexpr size_t longest_details = 1023;
 constexpr char details[] =
     "CPU: %CPU% %CLOCK%\n"
@@ -48,9 +50,7 @@ void show_details(HWND dialog, extent full_size, HFONT font) {
 
 void about_dialog(HWND owner) {
     // The details are indented with spaces.
-    const gdi_object<HFONT> font(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                             FIXED_PITCH | FF_MODERN, "Courier New"));
+    const gdi_object<HFONT> font = fixed_pitch_font("Courier New", -details_letter_height, DEFAULT_CHARSET);
     extent full_size;
     const dialog_form form{
         .template_id = IDD_ABOUT,

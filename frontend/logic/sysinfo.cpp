@@ -46,9 +46,11 @@ std::string sysinfo_base() {
     return pccore_config.is_8mhz_family() ? "8MHz" : "5MHz";
 }
 
+// Memory switch 3 counts it in banks.
 unsigned conventional_kb() {
-    const unsigned size = bit_field(machine_config.MEMswtch[2], 0, 3);
-    return size < 6 ? (size + 1) * 128 : 640;
+    constexpr unsigned bank_kb = 128, usual_kb = 640, most_banks = 6;
+    const unsigned banks = bit_field(machine_config.MEMswtch[2], 0, 3) + 1;
+    return banks <= most_banks ? banks * bank_kb : usual_kb;
 }
 
 unsigned extended_kb() {

@@ -110,7 +110,8 @@ void help_command() {
 }
 
 void about_command() {
-    if (!sstp_notify_about()) modal<about_dialog>();
+    sstp_notify_about();
+    if (sstp_state() != sstp_status::under_way) modal<about_dialog>();
 }
 
 void window_center() {

@@ -2,6 +2,7 @@
 
 #include "display/render/frame.h"
 #include "frontend/debug/debug_view.h"
+#include "frontend/desktop/drawing.h"
 #include "frontend/desktop/modal.h"
 #include "frontend/desktop/placement.h"
 #include "frontend/host/audioout.h"
@@ -59,12 +60,8 @@ void paint_startup_picture(HDC dc) {
     PatBlt(dc, 0, 0, client.x, client.y, BLACKNESS);
 
     const gdi_object<HBITMAP> bitmap(LoadBitmapA(resource_module, "VKZBMP"));
-    BITMAP picture{};
-    GetObjectA(bitmap.get(), sizeof(picture), &picture);
-    const memory_dc source(CreateCompatibleDC(dc));
-    const gdi_selection selected(source.get(), bitmap.get());
-    BitBlt(dc, (client.x - picture.bmWidth) / 2, (client.y - picture.bmHeight) / 2, picture.bmWidth,
-           picture.bmHeight, source.get(), 0, 0, SRCCOPY);
+    const extent size = bitmap_size(bitmap.get()).value_or(extent{});
+    bitmap_draw(dc, bitmap.get(), {(client.x - size.x) / 2, (client.y - size.y) / 2});
 }
 
 void on_paint() {

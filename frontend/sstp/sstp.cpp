@@ -175,8 +175,8 @@ void sstp_notify_second() {
     sstp_send_now(sstp_script_second_start());
 }
 
-bool sstp_notify_about() {
-    return sstp_send(sstp_script_about(), {WM_COMMAND, CMD_ABOUT});
+void sstp_notify_about() {
+    sstp_send(sstp_script_about(), {WM_COMMAND, CMD_ABOUT});
 }
 
 bool sstp_notify_ddraw() {

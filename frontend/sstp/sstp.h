@@ -27,11 +27,11 @@ void sstp_on_socket_event(unsigned event, unsigned error);
 
 void sstp_greet();
 void sstp_notify_changes(uint32_t changes);  // bits of `settings_changed_flags`
+void sstp_notify_about();
 void sstp_notify_config();
 void sstp_notify_second();
 
-// True when the mascot has taken the matter over, so that no box or dialog is to be shown.
-bool sstp_notify_about();
+// True when the mascot has taken the matter over, so that no box is to be shown.
 bool sstp_notify_ddraw();
 bool sstp_ask_reset();
 bool sstp_ask_exit();

@@ -5,10 +5,12 @@
 
 #include <utility>
 
+#include "frontend/desktop/drawing.h"
 #include "frontend/profile.h"
 #include "frontend/program.h"
 #include "frontend/resources/utility_menus.h"
 #include "support/bits.h"
+#include "support/files.h"
 #include "support/host/codepage.h"
 
 namespace {
@@ -20,17 +22,14 @@ toolwin_skin toolwin_load_skin(const std::string& file) {
         file, [&](std::span<const profile_key> keys) { profile_read_table(file, "ToolWindow", keys); });
 }
 
-HBITMAP load_bitmap(const std::string& file) {
-    const HANDLE own =
-        file.empty() ? nullptr : LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    return own ? static_cast<HBITMAP>(own) : LoadBitmapA(resource_module, "VKZTOOL");
-}
-
-HFONT create_font(const toolwin_skin& skin) {
-    const std::u16string face = codepage_decode(codepage::sjis, skin.font_face);
-    return CreateFontW(skin.font_size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH,
-                       reinterpret_cast<const wchar_t*>(face.c_str()));
+// Null for a file that is no picture.
+gdi_object<HBITMAP> load_bitmap_file(const std::string& file) {
+    // LoadImage reads compressed pictures too, but under Wine one whose top row comes first turns out black.
+    constexpr size_t longest_file = 64 * megabyte;
+    if (auto plain = bitmap_from_file_image(hostfile_load(file, longest_file).value_or(byte_vector{})))
+        return plain;
+    return gdi_object<HBITMAP>(
+        static_cast<HBITMAP>(LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
 }
 
 HWND create_control(HWND window, const toolwin_control& control, UINT_PTR number) {
@@ -64,8 +63,10 @@ std::optional<std::string> take_dropped_file(HDROP drop) {
 tool_panel::tool_panel(const std::string& skin_file, drop_handler on_drop)
     : skin_(toolwin_load_skin(skin_file)),
       on_drop_(on_drop),
-      bitmap_(load_bitmap(skin_.bitmap_file)),
-      font_(create_font(skin_)) {}
+      font_(fixed_pitch_font(skin_.font_face, skin_.font_size)) {
+    if (!skin_.bitmap_file.empty()) bitmap_ = load_bitmap_file(skin_.bitmap_file);
+    if (!bitmap_) bitmap_.reset(LoadBitmapA(resource_module, "VKZTOOL"));
+}
 
 tool_panel::~tool_panel() {
     for (const HWND control : controls_) {
@@ -74,9 +75,7 @@ tool_panel::~tool_panel() {
 }
 
 std::optional<extent> tool_panel::size() const {
-    BITMAP description{};
-    if (!GetObjectA(bitmap_.get(), sizeof(description), &description)) return {};
-    return extent{description.bmWidth, description.bmHeight};
+    return bitmap_size(bitmap_.get());
 }
 
 void tool_panel::create_controls(HWND window) {
@@ -92,21 +91,18 @@ void tool_panel::create_controls(HWND window) {
 
 // ---- Drawing
 
-void tool_panel::copy_bitmap(HDC dc, const rect& source) const {
-    const memory_dc skin_dc(CreateCompatibleDC(dc));
-    const gdi_selection selection(skin_dc.get(), bitmap_.get());
-    BitBlt(dc, 0, 0, source.x.length(), source.y.length(), skin_dc.get(), source.x.start, source.y.start,
-           SRCCOPY);
-}
-
 void tool_panel::paint(HDC dc) const {
-    copy_bitmap(dc, rect_at({}, size().value_or(extent{})));
+    bitmap_draw(dc, bitmap_.get());
 }
 
 void tool_panel::draw_button(const DRAWITEMSTRUCT& item) const {
     const unsigned slot = item.CtlID - IDC_TOOL_FIRST;
     if (slot >= slot_count) return;
-    copy_bitmap(item.hDC, skin_.controls[slot].area());
+    const auto [x, y] = origin_of(skin_.controls[slot].area());
+    const int unclipped = SaveDC(item.hDC);
+    IntersectClipRect(item.hDC, 0, 0, item.rcItem.right, item.rcItem.bottom);
+    bitmap_draw(item.hDC, bitmap_.get(), {-x, -y});
+    RestoreDC(item.hDC, unclipped);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 

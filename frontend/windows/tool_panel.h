@@ -36,7 +36,6 @@ private:
     bool takes_focus(unsigned slot) const;
     unsigned next_focus(unsigned slot, bool backwards) const;
     void paint_lamp(unsigned slot) const;
-    void copy_bitmap(HDC dc, const rect& source) const;
 
     toolwin_skin skin_;
     drop_handler on_drop_;

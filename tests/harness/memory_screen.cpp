@@ -73,9 +73,7 @@ bool memory_screen::guard_is_intact() const {
 
 bool memory_screen::save(std::string_view path) const {
     const bmp_info info = bmp_info_header(width, -height, 32);
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) append_le<uint32_t>(file, pixel(x, y));
     }

@@ -28,9 +28,7 @@ TEST(bmp, headers_whose_size_overflows_are_refused) {
 
 TEST(bmp, rows_are_counted_from_the_top_and_must_all_be_there) {
     const bmp_info info = bmp_info_header(1, 2, 32);
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     append_le<uint64_t>(file, 0x00000001'00000002);
     EXPECT_THAT(bmp_parse(file)->row(0), ElementsAre(1, 0, 0, 0));
     file.pop_back();

@@ -30,12 +30,11 @@ HWND control_in(HWND tool, toolwin_slot slot) {
     return GetDlgItem(tool, IDC_TOOL_FIRST + static_cast<int>(slot));
 }
 
-byte_vector grey_bitmap(extent size, uint8_t level) {
-    const bmp_info info = bmp_info_header(size.x, size.y, 24);
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
-    append_bytes(file, byte_vector(bmp_image_size(info), level));
+// Its top row comes first in the file, and is darker than the others.
+byte_vector grey_bitmap(extent size) {
+    const bmp_info info = bmp_info_header(size.x, -size.y, 32);
+    byte_vector file = bmp_headers(info);
+    for (int y = 0; y < size.y; ++y) append_bytes(file, byte_vector(bmp_row_stride(info), y ? 0x66 : 0x33));
     return file;
 }
 
@@ -101,7 +100,7 @@ TEST_P(utilities, only_the_pc9821_has_a_memory_map) {
 }
 
 TEST_P(utilities, the_tool_window_inserts_from_its_history_and_ejects) {
-    write_boot_disk("windows/panel");
+    write_boot_disk("windows/keep_reading");
     write_profile("toolwind=true" + places + "FD1NAME0=" + folder.path("b.d88") +
                   "\nFD1NAME1=" + folder.path("a.d88"));
     ASSERT_TRUE(start());
@@ -114,25 +113,17 @@ TEST_P(utilities, the_tool_window_inserts_from_its_history_and_ejects) {
     ASSERT_TRUE(eventually(title_names_the_disk));
     EXPECT_EQ(window_text(list), "a.d88");
 
-    // Booting lights the lamp for a third of a second, which a busy host may miss.
-    EXPECT_TRUE(eventually([&] {
-        SendMessageA(tool, WM_COMMAND, CMD_RESET, 0);
-        return eventually(
-            [&] {
-                return capture(client_of(tool)).at({95, 20}) == 0xFF0000;
-            },
-            std::chrono::seconds(3));
-    }));
-    EXPECT_TRUE(await_panel());
-    EXPECT_TRUE(comes_to_show(tool, {95, 20}, 0x600000));
+    SendMessageA(tool, WM_COMMAND, CMD_RESET, 0);
+    EXPECT_TRUE(comes_to_show(tool, {95, 20}, 0xFF0000));
 
     click_at(inside(tool, {385, 15}));
     EXPECT_FALSE(settled(title_names_the_disk, false));
     EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_TRUE(comes_to_show(tool, {95, 20}, 0x600000));
 }
 
 TEST_P(utilities, a_skin_brings_its_bitmap_and_only_the_controls_that_it_places) {
-    folder.write("skin.bmp", grey_bitmap({120, 40}, 0x66));
+    folder.write("skin.bmp", grey_bitmap({120, 40}));
     folder.write("skin.ini", "[ToolWindow]\nMAIN=skin.bmp\nPOWERBTN=10,10,30,20,1\nRESETBTN=50,10,30,20,2\n");
     ASSERT_TRUE(
         boot_panel("toolwind=true" + places + "SkinMRU0=other.ini\nSkinMRU1=" + folder.path("skin.ini")));
@@ -142,6 +133,7 @@ TEST_P(utilities, a_skin_brings_its_bitmap_and_only_the_controls_that_it_places)
     SendMessageA(tool, WM_SYSCOMMAND, CMD_SKIN_RECENT + 1, 0);
     EXPECT_EQ(size_of(client_of(tool)), (extent{120, 40}));
     EXPECT_TRUE(comes_to_show(tool, {20, 20}, 0x666666));
+    EXPECT_TRUE(comes_to_show(tool, {20, 0}, 0x333333));
     EXPECT_FALSE(control_in(tool, slot_fd1_list));
     EXPECT_FALSE(control_in(tool, slot_reset));
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "frontend/desktop/drawing.h"
 #include "frontend/desktop/placement.h"
 #include "frontend/host/ports/midi_port.h"
 #include "frontend/host/ports/mt32.h"
-#include "support/bmp.h"
 #include "support/sjis.h"
 
 namespace {
@@ -92,16 +92,5 @@ void dialog_fill_midi_in_list(HWND dialog, int id, std::string_view stored_name)
 }
 
 void dialog_draw_picture(HDC dc, byte_view bmp_file_image) {
-    const std::optional<bmp_view> picture = bmp_parse(bmp_file_image);
-    if (!picture) return;
-
-    // A copy, because the header is not aligned in the file and its palette may be short.
-    struct {
-        bmp_info header;
-        std::array<uint32_t, 256> palette{};
-    } info{picture->info};
-    std::ranges::copy(clipped(picture->palette, 0, sizeof(info.palette)), bytes_of(info.palette).begin());
-    const byte_vector pixels(picture->pixels.begin(), picture->pixels.end());
-    SetDIBitsToDevice(dc, 0, 0, picture->width(), picture->height(), 0, 0, 0, picture->height(),
-                      pixels.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    bitmap_draw(dc, bitmap_from_file_image(bmp_file_image).get());
 }

@@ -21,7 +21,7 @@ unsigned bit_of_row(int row) {
 }
 
 void fill(const pixel_buffer& buffer, point origin, extent size, uint8_t colour) {
-    pixel_fill_rect(buffer, origin.x, origin.y, size.x, size.y, colour);
+    pixel_fill_rect(buffer, rect_at(origin, size), colour);
 }
 
 void outline(const pixel_buffer& buffer, point origin, extent size, int thickness, uint8_t colour) {

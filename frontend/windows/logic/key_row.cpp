@@ -33,7 +33,7 @@ void draw_key(const pixel_buffer& buffer, int x, int y, const key_colours& colou
 }
 
 void draw_keyboard(const pixel_buffer& buffer, int x, int y, const key_colours& colours) {
-    pixel_fill_rect(buffer, x, y, key_row_width, key_row_height, colours.black_key[0]);
+    pixel_fill_rect(buffer, rect_at({x, y}, {key_row_width, key_row_height}), colours.black_key[0]);
     for (int note = 0; note < note_count; ++note) draw_key(buffer, x, y, colours, note, 0);
 }
 

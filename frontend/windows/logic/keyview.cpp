@@ -268,8 +268,8 @@ extent keyview_size() {
 bool keyview_draw(const pixel_buffer& buffer, bool force) {
     bool drawn = std::exchange(needs_whole_picture, false) || force;
     if (drawn) {
-        pixel_fill_rect(buffer, 0, 0, keyview_size().x, 1, colours.black_key[0]);
-        pixel_fill_rect(buffer, 0, 0, 1, buffer.height, colours.black_key[0]);
+        pixel_fill_rect(buffer, rect_at({}, {keyview_size().x, 1}), colours.black_key[0]);
+        pixel_fill_rect(buffer, rect_at({}, {1, buffer.height}), colours.black_key[0]);
         for (key_row& row : rows) row.invalidate();
     }
     const unsigned frames = std::exchange(frames_since_draw, 0);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "cpu/cpu.h"
+#include "machine/core/linear.h"
 #include "machine/core/memory.h"
 #include "machine/core/settings.h"
 #include "support/strings.h"
 
 namespace {
 
-constexpr uint32_t page_size = 4 * kilobyte;
 constexpr uint32_t shown_memory = 16 * megabyte;
 constexpr uint32_t rom_mirror = shown_memory - (mem::extended - mem::text_codes);
 
@@ -43,13 +43,10 @@ addressing present_addressing() {
 // ---- Page tables
 
 constexpr unsigned table_entries = 1024;
-constexpr uint32_t entry_present = bit(0);
-constexpr uint32_t entry_accessed = bit(5);
-constexpr uint32_t entry_frame = ~(page_size - 1);
 
 void for_each_present_entry(uint32_t table, auto visit) {
     for (unsigned i = 0; i < table_entries; ++i) {
-        if (const uint32_t entry = phys_read32(table + i * sizeof(uint32_t)); entry & entry_present)
+        if (const uint32_t entry = phys_read32(table + i * sizeof(uint32_t)); entry & page_entry::present)
             visit(entry);
     }
 }
@@ -60,16 +57,16 @@ void mark_mapped_pages(page_map& pages, uint32_t directory) {
     auto end = tables.begin();
     for_each_present_entry(directory, [&](uint32_t entry) {
         const auto same =
-            std::find_if(tables.begin(), end, [&](uint32_t t) { return !((t ^ entry) & entry_frame); });
+            std::find_if(tables.begin(), end, [&](uint32_t t) { return !((t ^ entry) & page_entry::frame); });
         if (same == end) *end++ = entry;
-        *same |= entry & entry_accessed;
+        *same |= entry & page_entry::accessed;
     });
 
     for (const uint32_t table : std::span(tables.begin(), end)) {
-        for_each_present_entry(table & entry_frame, [&](uint32_t entry) {
+        for_each_present_entry(table & page_entry::frame, [&](uint32_t entry) {
             if (entry >= shown_memory) return;
             page_class& page = pages[entry / page_size];
-            page = std::max(page, table & entry & entry_accessed ? accessed : mapped);
+            page = std::max(page, table & entry & page_entry::accessed ? accessed : mapped);
         });
     }
 }
@@ -100,17 +97,17 @@ void memmap_view_draw(const pixel_buffer& buffer, const colour_converter& conver
     constexpr int label_width = 8;
     constexpr int line_cells = 128;
     constexpr extent cell{3, 6};  // with the gaps
-    const auto top_of = [&](uint32_t page) { return page / line_cells * cell.y; };
+    const auto top_of = [&](int page) { return page / line_cells * cell.y; };
 
     drawn_addressing = present_addressing();
     const page_map pages = classify_pages(drawn_addressing);
     auto colours = class_colours;
     std::ranges::transform(colours, colours.begin(), convert);
 
-    pixel_fill_rect(buffer, 0, 0, memmap_view_size.x, memmap_view_size.y, convert(background_colour));
-    for (uint32_t page = 0; page < pages.size(); ++page) {
-        pixel_fill_rect(buffer, label_width + page % line_cells * cell.x, top_of(page), cell.x - 1,
-                        cell.y - 1, colours[pages[page]]);
+    pixel_fill_rect(buffer, rect_at({}, memmap_view_size), convert(background_colour));
+    for (int page = 0; page < std::ssize(pages); ++page) {
+        const point corner{label_width + page % line_cells * cell.x, top_of(page)};
+        pixel_fill_rect(buffer, rect_at(corner, {cell.x - 1, cell.y - 1}), colours[pages[page]]);
     }
     const uint32_t ink = convert(label_colour);
     for (uint32_t address = 0; address < shown_memory; address += megabyte)

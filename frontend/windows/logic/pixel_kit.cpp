@@ -18,10 +18,6 @@ void for_each_pixel(int width, int height, auto visit) {
     }
 }
 
-int aligned_offset(pixel_align align, int room) {
-    return align == pixel_align::start ? 0 : align == pixel_align::centre ? room / 2 : room;
-}
-
 // The left pixel of a pair is the high nibble.
 constexpr unsigned nibble_shift(int x) {
     return x % 2 ? 0 : 4;
@@ -41,8 +37,10 @@ void pixel_gradient(std::span<uint32_t> out, uint32_t from, uint32_t to) {
     out[last] = to;
 }
 
-void pixel_fill_rect(const pixel_buffer& buffer, int x, int y, int width, int height, uint32_t colour) {
-    for_each_pixel(width, height, [&](int dx, int dy) { put_pixel(buffer, x + dx, y + dy, colour); });
+void pixel_fill_rect(const pixel_buffer& buffer, const rect& area, uint32_t colour) {
+    for (int y = area.y.start; y < area.y.end; ++y) {
+        for (int x = area.x.start; x < area.x.end; ++x) put_pixel(buffer, x, y, colour);
+    }
 }
 
 void pixel_put_pattern(const pixel_buffer& buffer, const pixel_pattern& pattern, int x, int y,
@@ -50,12 +48,6 @@ void pixel_put_pattern(const pixel_buffer& buffer, const pixel_pattern& pattern,
     for_each_pixel(pattern.width, pattern.height, [&](int dx, int dy) {
         if (pattern.is_set(dx, dy)) put_pixel(buffer, x + dx, y + dy, colour);
     });
-}
-
-void pixel_put_pattern_opaque(const pixel_buffer& buffer, const pixel_pattern& pattern, int x, int y,
-                              uint32_t background, uint32_t foreground) {
-    pixel_fill_rect(buffer, x, y, pattern.width, pattern.height, background);
-    pixel_put_pattern(buffer, pattern, x, y, foreground);
 }
 
 int pixel_text_width(std::string_view text, pixel_font font) {
@@ -82,14 +74,13 @@ uint8_t bmp4_info::index_at(int x, int y) const {
 std::optional<bmp4_info> bmp4_parse(byte_view file) {
     const std::optional<bmp_view> bitmap = bmp_parse(file);
     if (!bitmap || bitmap->info.bits_per_pixel != 4) return {};
-    bmp4_info picture{*bitmap, std::min(bitmap->info.colours_used, 16u), {}};
-    for (unsigned i = 0; i < picture.palette_count; ++i)
+    bmp4_info picture{*bitmap, {}};
+    for (unsigned i = 0; i < std::min<size_t>(bitmap->info.colours_used, picture.palette.size()); ++i)
         picture.palette[i] = read_le<uint32_t>(bitmap->palette, i * sizeof(uint32_t)) & 0xFFFFFF;
     return picture;
 }
 
-void pixel_put_bmp4(const pixel_buffer& buffer, byte_view file, const colour_converter& convert,
-                    pixel_align horizontally, pixel_align vertically) {
+void pixel_put_bmp4(const pixel_buffer& buffer, byte_view file, const colour_converter& convert) {
     const std::optional<bmp4_info> picture = bmp4_parse(file);
     if (!picture) return;
     const int width = picture->bitmap.width();
@@ -98,11 +89,8 @@ void pixel_put_bmp4(const pixel_buffer& buffer, byte_view file, const colour_con
 
     bmp4_palette colours;
     std::ranges::transform(picture->palette, colours.begin(), convert);
-    const int left = aligned_offset(horizontally, buffer.width - width);
-    const int top = aligned_offset(vertically, buffer.height - height);
-    for_each_pixel(width, height, [&](int x, int y) {
-        put_pixel(buffer, left + x, top + y, colours[picture->index_at(x, y)]);
-    });
+    for_each_pixel(width, height,
+                   [&](int x, int y) { put_pixel(buffer, x, y, colours[picture->index_at(x, y)]); });
 }
 
 byte_vector bmp4_draw(int width, int height, const bmp4_palette& palette,
@@ -118,9 +106,7 @@ byte_vector bmp4_draw(int width, int height, const bmp4_palette& palette,
         rows[(height - 1 - y) * stride + x / 2] |= bit_field(indices[y * width + x], 0, 4) << nibble_shift(x);
     });
 
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     append_le<bmp4_palette>(file, palette);
     append_bytes(file, rows);
     return file;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "frontend/logic/rect.h"
 #include "support/bmp.h"
 
 struct pixel_buffer {
@@ -26,7 +27,7 @@ using colour_converter = std::function<uint32_t(uint32_t rgb)>;
 // Blends each of the four bytes on its own. The last entry is `to`.
 void pixel_gradient(std::span<uint32_t> out, uint32_t from, uint32_t to);
 
-void pixel_fill_rect(const pixel_buffer& buffer, int x, int y, int width, int height, uint32_t colour);
+void pixel_fill_rect(const pixel_buffer& buffer, const rect& area, uint32_t colour);
 
 // ---- Patterns: shapes in one colour
 
@@ -52,8 +53,6 @@ constexpr pixel_pattern pattern_of(std::string_view art) {
 
 void pixel_put_pattern(const pixel_buffer& buffer, const pixel_pattern& pattern, int x, int y,
                        uint32_t colour);
-void pixel_put_pattern_opaque(const pixel_buffer& buffer, const pixel_pattern& pattern, int x, int y,
-                              uint32_t background, uint32_t foreground);
 
 // ---- Text. Glyphs stand one pixel apart; a byte that has none is skipped.
 
@@ -73,19 +72,14 @@ using bmp4_palette = std::array<uint32_t, 16>;  // 0x00RRGGBB
 
 struct bmp4_info {
     bmp_view bitmap;
-    unsigned palette_count;
     bmp4_palette palette;
 
     uint8_t index_at(int x, int y) const;
 };
 std::optional<bmp4_info> bmp4_parse(byte_view file);
 
-enum class pixel_align { start, centre, end };
-
-// Draws nothing unless the whole picture fits.
-void pixel_put_bmp4(const pixel_buffer& buffer, byte_view file, const colour_converter& convert,
-                    pixel_align horizontally = pixel_align::start,
-                    pixel_align vertically = pixel_align::start);
+// In the top-left corner. Draws nothing unless the whole picture fits.
+void pixel_put_bmp4(const pixel_buffer& buffer, byte_view file, const colour_converter& convert);
 
 // Makes such a picture: `draw` gets a buffer filled with 0, whose colours are indices into `palette`.
 byte_vector bmp4_draw(int width, int height, const bmp4_palette& palette,

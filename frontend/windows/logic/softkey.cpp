@@ -39,8 +39,7 @@ void softkey_draw(const pixel_buffer& buffer, const colour_converter& convert, b
 
     for (const auto& [area, lamp] :
          {std::pair{softkey_caps_lamp, lamp_caps}, {softkey_kana_lamp, lamp_kana}}) {
-        pixel_fill_rect(buffer, area.x.start, area.y.start, area.x.length(), area.y.length(),
-                        convert(lit_lamps & lamp ? softkey_lamp_lit : softkey_lamp_unlit));
+        pixel_fill_rect(buffer, area, convert(lit_lamps & lamp ? softkey_lamp_lit : softkey_lamp_unlit));
     }
     drawn_lamps = lit_lamps;
 }

@@ -151,10 +151,6 @@ std::optional<uint8_t> code_at(point where) {
 
 // ---- The picture
 
-void fill(const pixel_buffer& picture, const rect& area, ink colour) {
-    pixel_fill_rect(picture, area.x.start, area.y.start, area.x.length(), area.y.length(), colour);
-}
-
 // A key's area, less the gap to its neighbours and the room that the lamps need.
 rect cap_of(const soft_key& key) {
     return {{key.area.x.start, key.area.x.end - 1},
@@ -163,12 +159,12 @@ rect cap_of(const soft_key& key) {
 
 void draw_cap(const pixel_buffer& picture, const soft_key& key) {
     const auto [x, y] = cap_of(key);
-    fill(picture, {x, y}, key.cap);
-    fill(picture, {x, {y.end - 1, y.end}}, key.cap == light_cap ? light_edge : dark_edge);
+    pixel_fill_rect(picture, {x, y}, key.cap);
+    pixel_fill_rect(picture, {x, {y.end - 1, y.end}}, key.cap == light_cap ? light_edge : dark_edge);
 
     // RETURN takes two rows: its lower half grows into the upper one.
     if (code_at({x.start, key.area.y.start - 1}) == key.code)
-        fill(picture, {x, {y.start - 2, y.start}}, key.cap);
+        pixel_fill_rect(picture, {x, {y.start - 2, y.start}}, key.cap);
 }
 
 void draw_centred(const pixel_buffer& picture, std::string_view text, interval columns, interval lines) {
@@ -212,6 +208,16 @@ void draw_engravings(const pixel_buffer& picture) {
                     pixel_font::tiny);
 }
 
+void draw_keyboard(const pixel_buffer& picture) {
+    for (const soft_key& key : all_keys()) {
+        const auto [x, y] = cap_of(key);
+        pixel_fill_rect(picture, {{x.start - 1, x.end + 1}, {y.start - 1, y.end + 1}}, gap);
+    }
+    for (const soft_key& key : all_keys()) draw_cap(picture, key);
+    for (const soft_key& key : all_keys()) draw_legend(picture, key);
+    draw_engravings(picture);
+}
+
 }  // namespace
 
 std::optional<uint8_t> softkey_hit(point where) {
@@ -221,14 +227,5 @@ std::optional<uint8_t> softkey_hit(point where) {
 }
 
 byte_vector softkey_make_picture() {
-    return bmp4_draw(softkey_picture_size.x, softkey_picture_size.y, palette,
-                     [](const pixel_buffer& picture) {
-                         for (const soft_key& key : all_keys()) {
-                             const auto [x, y] = cap_of(key);
-                             fill(picture, {{x.start - 1, x.end + 1}, {y.start - 1, y.end + 1}}, gap);
-                         }
-                         for (const soft_key& key : all_keys()) draw_cap(picture, key);
-                         for (const soft_key& key : all_keys()) draw_legend(picture, key);
-                         draw_engravings(picture);
-                     });
+    return bmp4_draw(softkey_picture_size.x, softkey_picture_size.y, palette, draw_keyboard);
 }

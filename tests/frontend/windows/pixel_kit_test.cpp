@@ -14,7 +14,7 @@ TEST(pixel_kit, a_gradient_blends_each_byte_and_rounds_towards_its_start) {
 TEST(pixel_kit, a_pixel_takes_the_low_bytes_of_its_colour_and_nothing_spills_over_the_edges) {
     for (const int step : {1, 2, 3, 4}) {
         byte_vector memory(2 * 10);
-        pixel_fill_rect({memory.data(), 2, 2, step, 10, 8 * step}, 1, -3, 5, 4, 0x04030201);
+        pixel_fill_rect({memory.data(), 2, 2, step, 10, 8 * step}, rect_at({1, -3}, {5, 4}), 0x04030201);
         byte_vector expected(2 * 10);
         for (int i = 0; i < step; ++i) expected[step + i] = i + 1;
         EXPECT_EQ(memory, expected) << step;
@@ -36,16 +36,16 @@ TEST(pixel_kit, the_small_font_has_ascii_and_katakana_and_text_skips_all_else) {
     EXPECT_EQ(plain.at(5, 0), 1u);
 }
 
-TEST(pixel_kit, a_picture_of_16_colours_is_aligned_or_not_drawn_at_all) {
+TEST(pixel_kit, a_picture_of_16_colours_is_drawn_whole_or_not_at_all) {
     const byte_vector file = bmp4_draw(3, 2, {0x000011, 0x002200, 0x330000}, [](const pixel_buffer& picture) {
-        pixel_put_pattern_opaque(picture, pattern_of("#. .#"), 1, 0, 1, 2);
+        pixel_fill_rect(picture, rect_at({1, 0}, {2, 2}), 1);
+        pixel_put_pattern(picture, pattern_of("#. .#"), 1, 0, 2);
     });
     constexpr uint32_t none = test_picture::untouched;
-    test_picture roomy{{5, 3}};
-    pixel_put_bmp4(roomy.buffer(), file, test_picture::convert, pixel_align::centre, pixel_align::end);
-    EXPECT_EQ(roomy.pixels, (std::vector<uint32_t>{none, none, none, none, none,              //
-                                                   none, 0x000011, 0x330000, 0x002200, none,  //
-                                                   none, 0x000011, 0x002200, 0x330000, none}));
+    test_picture roomy{{4, 2}};
+    pixel_put_bmp4(roomy.buffer(), file, test_picture::convert);
+    EXPECT_THAT(roomy.pixels, ElementsAre(0x000011, 0x330000, 0x002200, none,  //
+                                          0x000011, 0x002200, 0x330000, none));
     test_picture narrow{{2, 2}};
     pixel_put_bmp4(narrow.buffer(), file, test_picture::convert);
     EXPECT_THAT(narrow.pixels, testing::Each(none));

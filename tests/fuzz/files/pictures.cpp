@@ -33,7 +33,7 @@ void draw_picture(fuzz_input& input) {
             require(picture->row(y).size() == bmp_row_stride(picture->info), "a picture has all its rows");
     }
     byte_vector pixels(side * side);
-    pixel_put_bmp4({pixels.data(), side, side, 1, side, 8}, file, std::identity(), {}, {});
+    pixel_put_bmp4({pixels.data(), side, side, 1, side, 8}, file, std::identity());
 }
 
 void run(fuzz_input& input) {

@@ -68,9 +68,7 @@ uint32_t screenshot::at(point where) const {
 
 void screenshot::save(const std::string& bmp_path) const {
     const bmp_info info = bmp_info_header(size.x, -size.y, 32);
-    byte_vector file;
-    append_le<bmp_file>(file, bmp_file_header(info));
-    append_le<bmp_info>(file, info);
+    byte_vector file = bmp_headers(info);
     for (const uint32_t pixel : pixels) append_le<uint32_t>(file, pixel & 0xFFFFFF);
     (void)hostfile_save(bmp_path, file);
 }
