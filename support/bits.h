@@ -16,6 +16,11 @@ constexpr bool bit_is_set(uint32_t value, unsigned index) {
     return (value >> index) & 1;
 }
 
+// In a row of one-bit dots, the leftmost highest: the bit of dot `x` within its byte.
+constexpr uint8_t dot_bit(unsigned x) {
+    return 0x80 >> x % 8;
+}
+
 // The `width` bits of `value` that start at bit `first`.
 constexpr uint32_t bit_field(uint32_t value, unsigned first, unsigned width) {
     return (value >> first) & (bit(width) - 1);

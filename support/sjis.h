@@ -10,6 +10,15 @@ constexpr bool sjis_is_lead(uint8_t byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+constexpr bool sjis_is_trail(uint8_t byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// The single-byte, half-width ones.
+constexpr bool sjis_is_katakana(uint8_t byte) {
+    return byte >= 0xA0 && byte <= 0xDF;
+}
+
 // Bytes in the first character: 0 at the end, and for a lead byte with nothing behind it.
 size_t sjis_char_len(std::string_view text);
 

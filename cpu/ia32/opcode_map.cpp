@@ -154,11 +154,9 @@ void escape_0f() {
 
 // ---- One byte
 
+// The rows in which some bits of the opcode name an operation, a register or a condition.
 template <operand T>
-constexpr opcode_row one_byte_row() {
-    using enum string_op;
-    using enum shift_by;
-    opcode_map map;
+constexpr void set_numbered_opcodes(opcode_map& map) {
     for_each_number<8>([&]<unsigned N>() {
         constexpr alu_op op{N};
         map.set(8 * N, {ALU_EvGv<op, byte>, ALU_EvGv<op, T>, ALU_GvEv<op, byte>, ALU_GvEv<op, T>,
@@ -174,7 +172,12 @@ constexpr opcode_row one_byte_row() {
         map.set(0xB8 + Register, {MOV_RvIv<T, Register>});
     });
     for_each_number<16>([&]<unsigned Condition>() { map.set(0x70 + Condition, {Jcc_J<Condition, byte>}); });
+}
 
+template <operand T>
+constexpr void set_other_opcodes(opcode_map& map) {
+    using enum string_op;
+    using enum shift_by;
     map.set(0x06, {PUSH_Sw<seg_es, T>, POP_Sw<seg_es, T>});
     map.set(0x0E, {PUSH_Sw<seg_cs, T>, escape_0f});
     map.set(0x16, {PUSH_Sw<seg_ss, T>, POP_Sw<seg_ss, T>});
@@ -219,6 +222,13 @@ constexpr opcode_row one_byte_row() {
     map.set(0xF4, {HLT, CMC, group<group3<byte>>, group<group3<T>>});
     map.set(0xF8, {SET_FLAG<flag_cf, false>, SET_FLAG<flag_cf, true>, CLI, STI});
     map.set(0xFC, {SET_FLAG<flag_df, false>, SET_FLAG<flag_df, true>, group<group4>, group<group5<T>>});
+}
+
+template <operand T>
+constexpr opcode_row one_byte_row() {
+    opcode_map map;
+    set_numbered_opcodes<T>(map);
+    set_other_opcodes<T>(map);
     return map.handlers;
 }
 // clang-format on

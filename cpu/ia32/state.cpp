@@ -14,12 +14,13 @@ namespace ia32_core {
 namespace {
 
 void ia32_reset_registers() {
+    constexpr uint32_t mxcsr_all_masked = 0x1F80, dr6_always_set = 0xFFFF1FF0;
     ia32.prefix_default.seg_index = -1;
     reg<uint32_t>(reg_dx) = processor_signature;
     ia32.eflags = flag_always_set;
     ia32.cr[0] = cr0_cd | cr0_nw | cr0_et;
-    ia32.mxcsr = 0x1F80;
-    ia32.dr[6] = 0xFFFF1FF0;
+    ia32.mxcsr = mxcsr_all_masked;
+    ia32.dr[6] = dr6_always_set;
     ia32.gdtr_limit = ia32.idtr_limit = real_mode_limit;
     ia32.ldtr_cache.limit = ia32.tr_cache.limit = real_mode_limit;
     reset_segments({});

@@ -23,6 +23,12 @@ inline constexpr uint32_t image_size = 0x83000;
 
 inline constexpr uint32_t glyph_size = 16;  // from one single-byte code to the next, in all four sets
 inline constexpr uint32_t right_half = 0x800;
+
+// Rows of half-width characters, and the full-width rules after them.
+inline constexpr unsigned half_roman_row = 0x09;
+inline constexpr unsigned half_katakana_row = 0x0A;
+inline constexpr unsigned half_rule_row = 0x0B;
+inline constexpr unsigned rule_row = 0x0C;
 inline constexpr unsigned first_user_row = 0x56;  // this row and the next are the guest's to define
 
 // The offset of a double-byte character's left half.
@@ -32,7 +38,7 @@ constexpr uint32_t kanji(unsigned row, unsigned cell) {
 
 // Their characters have a left half only.
 constexpr bool is_half_width_row(unsigned row) {
-    return row >= 0x09 && row <= 0x0B;
+    return row >= half_roman_row && row <= half_rule_row;
 }
 
 constexpr bool is_user_row(unsigned row) {

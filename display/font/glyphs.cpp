@@ -7,6 +7,7 @@
 #include "display/font/art/katakana.h"
 #include "display/font/art/roman.h"
 #include "display/font/art/small.h"
+#include "display/font/font.h"
 #include "display/font/font_parts.h"
 
 namespace {
@@ -212,10 +213,10 @@ glyph builtin_ank_8x16(uint8_t code) {
 std::optional<wide_glyph> builtin_kanji(unsigned row, unsigned cell) {
     if (!jis_cells.has(cell)) return {};
     switch (row) {
-    case 0x09: return wide_glyph{art::roman_16[cell - jis_cells.first], {}};
-    case 0x0A: return wide_glyph{half_width_katakana(cell - jis_cells.first), {}};
-    case 0x0B: return wide_glyph{half_width_rule_or_bracket(cell), {}};
-    case 0x0C: return is_rule_cell(cell) ? std::optional(draw_rule(16, cell)) : std::nullopt;
+    case font::half_roman_row: return wide_glyph{art::roman_16[cell - jis_cells.first], {}};
+    case font::half_katakana_row: return wide_glyph{half_width_katakana(cell - jis_cells.first), {}};
+    case font::half_rule_row: return wide_glyph{half_width_rule_or_bracket(cell), {}};
+    case font::rule_row: return is_rule_cell(cell) ? std::optional(draw_rule(16, cell)) : std::nullopt;
     default: return {};
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "support/bits.h"
+
 // A byte a line, bit 7 leftmost. An 8 x 8 glyph fills the first eight.
 using glyph = std::array<uint8_t, 16>;
 
@@ -21,7 +23,7 @@ struct wide_glyph {
     glyph left;
     glyph right;
 
-    void set(int x, int y) { (x < 8 ? left : right)[y] |= 0x80 >> x % 8; }
+    void set(int x, int y) { (x < 8 ? left : right)[y] |= dot_bit(x); }
     bool operator==(const wide_glyph&) const = default;
 };
 

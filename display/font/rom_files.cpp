@@ -134,11 +134,13 @@ std::optional<uint32_t> cgrom_layout(unsigned row, unsigned cell) {
 
 // A dump of this machine's own ROM: 96 cells a row, each the left half and then the right.
 void read_font_rom(byte_view file, missing_parts& missing) {
+    constexpr uint32_t first_row_offset = 0x1800, cells_per_row = 96;
+    static constexpr code_range cells = {0x20, 0x7F};
     const auto take_rows = [&](code_range rows) {
         for (const unsigned row : rows.all()) {
-            for (const unsigned cell : code_range{0x20, 0x7F}.all()) {
-                const byte_view character =
-                    file.subspan(0x1800 + ((row - 1) * 96 + cell - 0x20) * kanji_size);
+            for (const unsigned cell : cells.all()) {
+                const byte_view character = file.subspan(
+                    first_row_offset + ((row - 1) * cells_per_row + cell - cells.first) * kanji_size);
                 put_glyph(font::kanji(row, cell), character);
                 put_glyph(font::kanji(row, cell) + font::right_half, character.subspan(16));
             }
@@ -180,8 +182,9 @@ void read_fnt1616_x1(byte_view file, missing_parts& missing) {
 }
 
 void read_cgrom_dat(byte_view file, missing_parts& missing) {
-    take_letters_8x8(file.subspan(0x3A000), missing);
-    take_letters_8x16(file.subspan(0x3A800), missing);
+    constexpr uint32_t base_8x8 = 0x3A000, base_8x16 = 0x3A800;
+    take_letters_8x8(file.subspan(base_8x8), missing);
+    take_letters_8x16(file.subspan(base_8x16), missing);
     take_both_levels(file, cgrom_layout, missing);
     missing.claim(part_extension);  // it has none, and no other font's would match
 }

@@ -28,7 +28,8 @@ uint32_t selected_kanji() {
 
 // These rows show one half at a time in the window.
 bool is_shown_by_halves(unsigned row) {
-    return (row >= 0x0C && row <= 0x0F) || (row >= font::first_user_row && row <= 0x5F);
+    constexpr unsigned last_symbol_row = 0x0F, last_row = 0x5F;
+    return within(row, font::rule_row, last_symbol_row) || within(row, font::first_user_row, last_row);
 }
 
 void aim_window() {

@@ -180,7 +180,7 @@ void egc_reset() {
 }
 
 void egc_bind() {
-    for (uint16_t offset = 0; offset < 2 * std::size(registers); ++offset) {
+    for (size_t offset = 0; offset < 2 * std::size(registers); ++offset) {
         ioport_attach_out(first_port + offset, [](uint16_t port, uint8_t value) {
             write_register(port, port % 2 ? 0xFF00 : 0x00FF, make_word(value, value));
         });

@@ -21,11 +21,12 @@ uint32_t count_of(uint32_t parameter) {
     return bit_field(parameter, 0, 14);
 }
 
-// A dot takes 0.72 microseconds, and a figure 30 base clocks to start.
+// A dot takes 0.72 microseconds; a batch of them takes a whole number of base clocks.
 void charge_dots(int64_t dots) {
+    constexpr int64_t start_clocks = 30, dots_per_batch = 15625;
     const int64_t multiple = pccore_config.clock_multiple;
-    const int64_t clocks_per_15625_dots = pccore_config.is_8mhz_family() ? 22464 : 27648;
-    gdcdraw_set_busy(30 * multiple + dots * clocks_per_15625_dots * multiple / 15625);
+    const int64_t clocks_per_batch = pccore_config.is_8mhz_family() ? 22464 : 27648;
+    gdcdraw_set_busy(start_clocks * multiple + dots * clocks_per_batch * multiple / dots_per_batch);
 }
 
 // ---- Directions
@@ -130,15 +131,18 @@ void gdcdraw_line(uint32_t ead, const gdc_vector& vectw, uint16_t pattern, write
 }
 
 void gdcdraw_arc(uint32_t ead, const gdc_vector& vectw, uint16_t pattern, write_mode mode) {
+    constexpr uint32_t scale = 10000, root_2 = 14142;
+    constexpr uint32_t table_steps = 4096, table_one = 32768;
     gdcdraw_ctx pen = gdcdraw_begin(ead, pattern, mode);
     const uint32_t radius = count_of(vectw.d);
-    const uint32_t octant_length = (radius * 10000 + 14141) / 14142;
+    const uint32_t octant_length = (radius * scale + root_2 - 1) / root_2;
     if (octant_length == 0) {
         gdcdraw_dot(pen, pen.start);
     } else {
         for (uint32_t i = count_of(vectw.dm); i <= std::min(count_of(vectw.dc), octant_length); ++i) {
-            const uint32_t bend = gdcdraw_circle_table[i * 4096 / octant_length];
-            gdcdraw_dot(pen, in_octant(pen.start, vectw.type, i, (radius * bend + 16384) / 32768));
+            const uint32_t bend = gdcdraw_circle_table[i * table_steps / octant_length];
+            gdcdraw_dot(pen,
+                        in_octant(pen.start, vectw.type, i, (radius * bend + table_one / 2) / table_one));
         }
     }
     charge_dots(pen.dot_count);

@@ -80,5 +80,5 @@ void gdcdraw_dot(gdcdraw_ctx& pen, gdc_point at) {
 
     const uint32_t column = at.x / 8;
     const uint32_t offset = at.y * plane_line_bytes + column;
-    if (column < plane_line_bytes && offset < mem::plane_size) operation(pen, offset, 0x80 >> (at.x % 8));
+    if (column < plane_line_bytes && offset < mem::plane_size) operation(pen, offset, dot_bit(at.x));
 }

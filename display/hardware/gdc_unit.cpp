@@ -23,6 +23,7 @@ enum command : uint8_t {
     cmd_unblank = 0x0D,
     cmd_sync_blank = 0x0E,
     cmd_sync_unblank = 0x0F,
+    cmd_wdat = 0x20,  // plus the width and the write mode
     cmd_zoom = 0x46,
     cmd_pitch = 0x47,
     cmd_csrw = 0x49,
@@ -39,11 +40,13 @@ enum command : uint8_t {
 
 // WDAT, RDAT and their DMA forms. Of these only WDAT does anything.
 constexpr bool is_transfer(uint8_t code) {
-    return (code & 0x60) == 0x20;
+    constexpr uint8_t fixed_bits = 0x60;
+    return (code & fixed_bits) == cmd_wdat;
 }
 
 constexpr bool is_wdat(uint8_t code) {
-    return (code & 0xE4) == 0x20;
+    constexpr uint8_t fixed_bits = 0xE4;
+    return (code & fixed_bits) == cmd_wdat;
 }
 
 struct command_shape {
@@ -226,7 +229,8 @@ void gdc_vector_defaults(gdc_unit& unit) {
 }
 
 void gdc_units_bind() {
-    for (const uint8_t base : {0x60, 0xA0}) {
+    constexpr uint8_t master_ports = 0x60, slave_ports = 0xA0;
+    for (const uint8_t base : {master_ports, slave_ports}) {
         ioport_attach_out_lowdecode(base, 0xFD, {write_parameter, write_command});
         ioport_attach_in_lowdecode(base, 0xFD, {read_status, read_data});
     }

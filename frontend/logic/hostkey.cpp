@@ -26,7 +26,6 @@ constexpr uint8_t key_keypad_comma = 0x4F;
 constexpr uint8_t key_keypad_point = 0x50;
 constexpr uint8_t key_stop = 0x60;
 constexpr uint8_t key_copy = 0x61;
-constexpr uint8_t key_f1 = 0x62;
 constexpr std::array<uint8_t, 10> key_keypad{0x4E, 0x4A, 0x4B, 0x4C, 0x46, 0x47, 0x48, 0x42, 0x43, 0x44};
 
 // For the modes after f12_mode::mouse.

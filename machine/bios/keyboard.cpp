@@ -9,6 +9,16 @@ using namespace work_area;
 
 namespace {
 
+enum function : uint8_t {
+    fn_wait_for_key = 0x00,
+    fn_look_at_key = 0x01,
+    fn_shift_state = 0x02,
+    fn_initialise = 0x03,
+    fn_key_group = 0x04,
+    fn_take_key = 0x05,
+};
+static_assert(fn_take_key == kbbios_last_function);
+
 constexpr uint16_t keyboard_control_port = 0x43;
 constexpr uint8_t keyboard_reset_commands[] = {0x3A, 0x32, 0x16};
 
@@ -19,7 +29,6 @@ constexpr uint8_t key_xfer = 0x35;
 constexpr uint8_t key_home = 0x3E;
 constexpr uint8_t key_nfer = 0x51;
 constexpr uint8_t key_second_home = 0x5E;
-constexpr uint8_t key_f1 = 0x62;
 constexpr uint16_t home_word = 0xAE00;
 
 constexpr unsigned table_size = 96;
@@ -119,11 +128,11 @@ void kbbios_irq() {
 
 void kbbios_service() {
     switch (guest::ah) {
-    case 0x00: wait_for_key(); break;
-    case 0x01: report_key(next_key); break;
-    case 0x02: guest::al = shift_state; break;
-    case 0x03: kbbios_init(); break;
-    case 0x04: guest::ah = keys_down[guest::al % key_groups]; break;
-    case 0x05: report_key(kbbios_dequeue); break;
+    case fn_wait_for_key: wait_for_key(); break;
+    case fn_look_at_key: report_key(next_key); break;
+    case fn_shift_state: guest::al = shift_state; break;
+    case fn_initialise: kbbios_init(); break;
+    case fn_key_group: guest::ah = keys_down[guest::al % key_groups]; break;
+    case fn_take_key: report_key(kbbios_dequeue); break;
     }
 }

@@ -35,7 +35,6 @@ constexpr uint8_t itf[] = {
 #include "machine/bios/rom/itf.bytes"
 };
 
-constexpr uint32_t rom_bottom_size = mem::rom_size - mem::rom_top_size;
 constexpr uint32_t boot_traps = 0xFFFE8;
 constexpr uint32_t reset_vector = 0xFFFF0;
 
@@ -71,7 +70,8 @@ byte_vector read_rom_file(std::string_view name, size_t size) {
 // Its entry points lead into code that has been replaced, so programs must not find the header.
 void hide_plug_and_play_header() {
     constexpr std::string_view signature = "$PnP";
-    for (uint32_t address = 0xF0000; address < mem::extended; address += 16) {
+    constexpr uint32_t search_start = 0xF0000, alignment = 16;
+    for (uint32_t address = search_start; address < mem::extended; address += alignment) {
         if (text_of_bytes(memory_range(address, signature.size())) == signature)
             return place(address, bytes_of_text("nP$P"));
     }
@@ -107,7 +107,7 @@ void place_own_firmware() {
     constexpr uint32_t bottom_checksum = 0xF31F0;
     place(mem::rom, no_basic);
     if (!pccore_config.is_epson()) place_identification();
-    balance_checksum(mem::rom, rom_bottom_size, bottom_checksum);
+    balance_checksum(mem::rom, mem::rom_bottom_size, bottom_checksum);
     place_graphics_library();
 }
 
@@ -156,7 +156,7 @@ void build_second_bank() {
     std::ranges::copy(itf, top.begin());
     place_far_jump(mem::second_bank + reset_vector, mem::rom_top / 16, itf_entry());
     place(mem::itf_copy, top);
-    place(mem::second_bank + mem::rom, memory_range(mem::rom, rom_bottom_size));
+    place(mem::second_bank + mem::rom, memory_range(mem::rom, mem::rom_bottom_size));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cpu/cpu.h"
 #include "machine/bios/work_area.h"
 #include "machine/core/ioport.h"
+#include "machine/core/linear.h"
 
 // The bootstrap block's segment, and the tables in it.
 namespace bios_rom {
@@ -40,23 +41,6 @@ inline constexpr uint16_t timer_control = 0x77;
 }  // namespace port
 
 inline constexpr uint8_t pic_end_of_interrupt = 0x20;
-
-constexpr uint32_t real_address(uint16_t segment, uint16_t offset) {
-    return segment * 16 + offset;
-}
-
-// A parameter block or another record in guest memory.
-template <plain_record T>
-T read_guest_record(uint16_t segment, uint16_t offset) {
-    T record;
-    segoff_read_block(segment, offset, bytes_of(record));
-    return record;
-}
-
-template <plain_record T>
-void write_guest_record(uint16_t segment, uint16_t offset, const T& record) {
-    segoff_write_block(segment, offset, bytes_of(record));
-}
 
 // Changes CF in the flags that the caller's INT pushed.
 inline void return_carry(bool carry) {

@@ -9,6 +9,8 @@
 #include "machine/bios/disk/disk.h"
 #include "machine/bios/keyboard.h"
 #include "machine/bios/service.h"
+#include "machine/board/control/nec_port.h"
+#include "machine/core/pic.h"
 #include "machine/core/settings.h"
 #include "storage/floppy/fdc.h"
 
@@ -18,8 +20,6 @@ namespace {
 
 constexpr unsigned vector_count = 0x20;
 constexpr unsigned basic_vector = 0x1E;
-constexpr uint16_t rom_bank_port = 0x43D;
-constexpr uint8_t itf_bank = 0x10;
 
 void write_port(uint16_t port, std::initializer_list<uint8_t> values) {
     for (const uint8_t value : values) ioport_out8(port, value);
@@ -27,29 +27,34 @@ void write_port(uint16_t port, std::initializer_list<uint8_t> values) {
 
 void program_dma_controller() {
     constexpr uint16_t bank_mode_port = 0x29, master_clear_port = 0x1B, command_port = 0x11;
+    constexpr uint16_t bank_ports[] = {0x27, 0x21, 0x23, 0x25};
+    constexpr uint8_t requests_active_low = 0x40;
     write_port(bank_mode_port, {0, 1, 2, 3});  // no channel carries into its bank
-    for (const uint16_t bank_port : {0x27, 0x21, 0x23, 0x25}) write_port(bank_port, {0});
+    for (const uint16_t bank_port : bank_ports) write_port(bank_port, {0});
     write_port(master_clear_port, {0});
-    write_port(command_port, {0x40});  // requests are active low
+    write_port(command_port, {requests_active_low});
 }
 
 void program_timer() {
     constexpr uint16_t beep_timer_port = 0x73;
-    write_port(port::timer_control, {0x30});  // counter 0 runs down once
+    constexpr uint8_t counter0_once = 0x30, counter1_square_wave = 0x76, counter2_square_wave = 0xB6;
+    constexpr uint16_t count_for_2khz = 1229;
+    write_port(port::timer_control, {counter0_once});
     write_port(port::system_timer, {0, 0});
-    write_port(port::timer_control, {0x76});  // counter 1 gives a square wave of 2 kHz
-    write_port(beep_timer_port, {0xCD, 0x04});
-    write_port(port::timer_control, {0xB6});  // counter 2 a square wave, once it has a count
+    write_port(port::timer_control, {counter1_square_wave});
+    write_port(beep_timer_port, {low_byte(count_for_2khz), high_byte(count_for_2khz)});
+    write_port(port::timer_control, {counter2_square_wave});  // once it has a count
 }
 
-// Vectors 08h-0Fh and 10h-17h, the slave on line 7. Keyboard and disks are unmasked.
 void program_interrupt_controllers() {
-    write_port(port::pic_master, {0x11});
-    write_port(port::pic_master_mask, {0x08, 0x80, 0x1D});
-    write_port(port::pic_slave, {0x11});
-    write_port(port::pic_slave_mask, {0x10, 0x07, 0x09});
-    write_port(port::pic_master_mask, {0x7D});
-    write_port(port::pic_slave_mask, {0x71});
+    const auto initialise = [](uint16_t command_port, uint16_t data_port, const pic_setting& setting) {
+        write_port(command_port, {setting.icw[0]});
+        write_port(data_port, {setting.icw[1], setting.icw[2], setting.icw[3]});
+    };
+    initialise(port::pic_master, port::pic_master_mask, pic_master_setting);
+    initialise(port::pic_slave, port::pic_slave_mask, pic_slave_setting);
+    write_port(port::pic_master_mask, {pic_master_setting.imr});
+    write_port(port::pic_slave_mask, {pic_slave_setting.imr});
 }
 
 void bios_clear_memory() {
@@ -135,7 +140,7 @@ void prepare_for_itf() {
         0xEA, 0x00, 0x00, 0xFF, 0xFF,  // JMP FFFF:0000
     };
     write_guest_record(0, bank_switcher, code);
-    guest::al = itf_bank;
+    guest::al = rom_bank_itf;
     guest::dx = rom_bank_port;
 }
 
@@ -144,14 +149,13 @@ void restore_memory_switches() {
         memory_switch(number++) = value;
 }
 
-// Both timers of an FM board are set running, with their flags cleared.
 void start_fm_timers() {
     constexpr uint32_t fm_boards = 0x7E;
     constexpr uint16_t address_port = 0x188, data_port = 0x18A;
-    constexpr uint8_t timer_control = 0x27;
+    constexpr uint8_t timer_control = 0x27, run_both_and_clear_flags = 0x3F;
     if (!(static_cast<uint32_t>(pccore_config.sound_board) & fm_boards)) return;
     ioport_out8(address_port, timer_control);
-    ioport_out8(data_port, 0x3F);
+    ioport_out8(data_port, run_both_and_clear_flags);
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 
 namespace {
 
+enum function : uint8_t {
+    fn_read_calendar = 0x00,
+    fn_set_calendar = 0x01,
+    fn_start_interval = 0x02,
+    fn_start_tick = 0x03,
+};
+
 constexpr unsigned year_switch = 8;  // the first calendar chips had no year, so a memory switch keeps it
 constexpr unsigned user_timer_vector = 0x07;
 constexpr uint8_t system_timer_square_wave = 0x36;
@@ -39,9 +46,9 @@ void start_interval() {
 
 void timer_bios_service() {
     switch (guest::ah) {
-    case 0x00: write_guest_record(guest::es, guest::bx, calendar_read_bcd()); break;
-    case 0x01: set_calendar(); break;
-    case 0x02: start_interval(); break;
-    case 0x03: start_tick(); break;
+    case fn_read_calendar: write_guest_record(guest::es, guest::bx, calendar_read_bcd()); break;
+    case fn_set_calendar: set_calendar(); break;
+    case fn_start_interval: start_interval(); break;
+    case fn_start_tick: start_tick(); break;
     }
 }

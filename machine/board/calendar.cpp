@@ -39,8 +39,9 @@ calendar_bcd to_bcd(const date_time& time) {
 }  // namespace
 
 unsigned calendar_full_year(uint8_t bcd_year) {
-    const unsigned year = bcd_to_bin(bcd_year);
-    return year + (year < 80 ? 2000 : 1900);
+    constexpr unsigned earliest_year = 1980;
+    const unsigned year = 1900 + bcd_to_bin(bcd_year);
+    return year < earliest_year ? year + 100 : year;
 }
 
 void calendar_init() {

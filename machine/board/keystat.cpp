@@ -6,6 +6,7 @@
 
 #include "machine/board/keyboard.h"
 #include "machine/board/keymap.h"
+#include "support/bits.h"
 
 keystat_state keystat;
 
@@ -23,6 +24,9 @@ constexpr uint8_t command_read_type = 0x96;  // PC-9821 only
 constexpr uint8_t command_set_repeat = 0x9C;
 constexpr uint8_t command_lamps = 0x9D;
 constexpr uint8_t command_identify = 0x9F;
+constexpr uint8_t answer_follows = 0xA0;
+constexpr uint8_t keyboard_type = 0x83;
+constexpr uint8_t keyboard_identity = 0x80;
 constexpr uint8_t lamps_read = 0x60;
 constexpr uint8_t lamps_write = 0x70;
 constexpr uint8_t mode_extended_keys = 3;
@@ -50,7 +54,7 @@ uint8_t joystick_mask_of(uint8_t slot) {
 
 // The function keys do not repeat.
 bool repeats(uint8_t code) {
-    return !(code >= 0x52 && code <= 0x56) && !(code >= 0x62 && code <= 0x6B);
+    return !within(code, key_vf1, key_vf5) && !within(code, key_f1, key_f10);
 }
 
 bool has_lamp(uint8_t code) {
@@ -156,8 +160,8 @@ void take_command(uint8_t command) {
     case command_set_mode:
     case command_set_repeat:
     case command_lamps: keystat.parameter_expected = 1; return answer({keyboard_ack});
-    case command_read_type: return answer({keyboard_ack, 0xA0, 0x83});
-    case command_identify: return answer({keyboard_ack, 0xA0, 0x80});
+    case command_read_type: return answer({keyboard_ack, answer_follows, keyboard_type});
+    case command_identify: return answer({keyboard_ack, answer_follows, keyboard_identity});
     default: return answer({keyboard_nak});
     }
 }

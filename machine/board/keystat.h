@@ -11,6 +11,10 @@
 inline constexpr uint8_t key_released = 0x80;
 inline constexpr uint8_t key_toggles = 0x80;
 
+inline constexpr uint8_t key_vf1 = 0x52;
+inline constexpr uint8_t key_vf5 = 0x56;
+inline constexpr uint8_t key_f1 = 0x62;
+inline constexpr uint8_t key_f10 = 0x6B;
 inline constexpr uint8_t key_shift = 0x70;
 inline constexpr uint8_t key_caps = 0x71;
 inline constexpr uint8_t key_kana = 0x72;

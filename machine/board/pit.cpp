@@ -240,7 +240,8 @@ void pit_bind() {
                                                         write_rs232c_count, write_control};
     ioport_attach_out_lowdecode(0x71, every_second_port, writers);
     ioport_attach_in_lowdecode(0x71, every_second_port, {read_count, read_count, read_count, nullptr});
-    for (uint16_t port = 0x3FD9; const io_out_handler writer : writers) {
+    constexpr uint16_t second_ports = 0x3FD9;
+    for (uint16_t port = second_ports; const io_out_handler writer : writers) {
         ioport_attach_out(port, writer);
         if (writer != write_control) ioport_attach_in(port, read_count);
         port += 2;

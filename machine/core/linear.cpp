@@ -38,10 +38,6 @@ std::optional<uint32_t> translate(uint32_t address, bool for_writing) {
     return address;
 }
 
-uint32_t linear_address(uint16_t segment, uint16_t offset) {
-    return segment * 16 + offset;
-}
-
 bool word_straddles_pages(uint32_t address) {
     return paging_is_on() && (address + 1) % page_size == 0;
 }
@@ -86,22 +82,22 @@ void linear_write_block(uint32_t address, byte_view bytes) {
 }
 
 uint8_t segoff_read8(uint16_t segment, uint16_t offset) {
-    return read_linear<uint8_t>(linear_address(segment, offset));
+    return read_linear<uint8_t>(real_address(segment, offset));
 }
 
 uint16_t segoff_read16(uint16_t segment, uint16_t offset) {
-    const uint32_t address = linear_address(segment, offset);
+    const uint32_t address = real_address(segment, offset);
     if (!word_straddles_pages(address)) return read_linear<uint16_t>(address);
     const uint8_t low = segoff_read8(segment, offset);
     return make_word(low, segoff_read8(segment, offset + 1));
 }
 
 void segoff_write8(uint16_t segment, uint16_t offset, uint8_t value) {
-    write_linear(linear_address(segment, offset), value);
+    write_linear(real_address(segment, offset), value);
 }
 
 void segoff_write16(uint16_t segment, uint16_t offset, uint16_t value) {
-    const uint32_t address = linear_address(segment, offset);
+    const uint32_t address = real_address(segment, offset);
     if (!word_straddles_pages(address)) return write_linear(address, value);
     segoff_write8(segment, offset, low_byte(value));
     segoff_write8(segment, offset + 1, high_byte(value));
@@ -109,12 +105,12 @@ void segoff_write16(uint16_t segment, uint16_t offset, uint16_t value) {
 
 void segoff_read_block(uint16_t segment, uint16_t offset, byte_span buffer) {
     for_each_piece(offset, buffer, segment_size, [&](uint16_t at, byte_span piece) {
-        linear_read_block(linear_address(segment, at), piece);
+        linear_read_block(real_address(segment, at), piece);
     });
 }
 
 void segoff_write_block(uint16_t segment, uint16_t offset, byte_view bytes) {
     for_each_piece(offset, bytes, segment_size, [&](uint16_t at, byte_view piece) {
-        linear_write_block(linear_address(segment, at), piece);
+        linear_write_block(real_address(segment, at), piece);
     });
 }

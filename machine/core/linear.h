@@ -20,6 +20,10 @@ inline constexpr uint32_t page_size = 0x1000;
 void linear_read_block(uint32_t address, byte_span buffer);
 void linear_write_block(uint32_t address, byte_view bytes);
 
+constexpr uint32_t real_address(uint16_t segment, uint16_t offset) {
+    return segment * 16 + offset;
+}
+
 // Real-mode addresses. In a block the offset wraps at 64 KB.
 uint8_t segoff_read8(uint16_t segment, uint16_t offset);
 uint16_t segoff_read16(uint16_t segment, uint16_t offset);
@@ -27,3 +31,16 @@ void segoff_write8(uint16_t segment, uint16_t offset, uint8_t value);
 void segoff_write16(uint16_t segment, uint16_t offset, uint16_t value);
 void segoff_read_block(uint16_t segment, uint16_t offset, byte_span buffer);
 void segoff_write_block(uint16_t segment, uint16_t offset, byte_view bytes);
+
+// A parameter block or another record in guest memory.
+template <plain_record T>
+T read_guest_record(uint16_t segment, uint16_t offset) {
+    T record;
+    segoff_read_block(segment, offset, bytes_of(record));
+    return record;
+}
+
+template <plain_record T>
+void write_guest_record(uint16_t segment, uint16_t offset, const T& record) {
+    segoff_write_block(segment, offset, bytes_of(record));
+}

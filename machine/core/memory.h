@@ -45,6 +45,7 @@ inline constexpr uint32_t second_bank = 0x100000;  // added to an address: graph
 inline constexpr uint32_t plane_size = 0x8000;
 inline constexpr uint32_t rom_size = extended - rom;
 inline constexpr uint32_t rom_top_size = extended - rom_top;
+inline constexpr uint32_t rom_bottom_size = rom_top - rom;
 }  // namespace mem
 
 alignas(64) extern std::array<uint8_t, 2 * megabyte> machine_memory;

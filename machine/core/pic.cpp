@@ -35,7 +35,8 @@ pic_unit& unit_of_line(unsigned line) {
 }
 
 pic_unit& unit_of_port(uint16_t port) {
-    return port & 0x08 ? pic.slave : pic.master;
+    constexpr uint16_t slave_ports = 0x08;
+    return port & slave_ports ? pic.slave : pic.master;
 }
 
 // The level of highest priority among `lines`, which must not be empty.
@@ -157,10 +158,10 @@ void pic_event_pulse_end() {
 
 void pic_reset_state() {
     pic = {};
-    pic.master.icw = {0x11, 0x08, 0x80, 0x1D};
-    pic.master.imr = 0x7D;
-    pic.slave.icw = {0x11, 0x10, 0x07, 0x09};
-    pic.slave.imr = 0x71;
+    pic.master.icw = pic_master_setting.icw;
+    pic.master.imr = pic_master_setting.imr;
+    pic.slave.icw = pic_slave_setting.icw;
+    pic.slave.imr = pic_slave_setting.imr;
 }
 
 void pic_bind() {

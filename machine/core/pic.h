@@ -19,6 +19,15 @@ inline constexpr unsigned irq_floppy_1m = 11;
 inline constexpr unsigned irq_mouse = 13;
 inline constexpr unsigned irq_count = 16;
 
+// How the firmware programs the two, and how they stand after a reset: vectors 08h-0Fh and 10h-17h, the slave
+// on line 7, and all lines masked but the keyboard's and the disks'.
+struct pic_setting {
+    std::array<uint8_t, 4> icw;
+    uint8_t imr;
+};
+inline constexpr pic_setting pic_master_setting{{0x11, 0x08, 0x80, 0x1D}, 0x7D};
+inline constexpr pic_setting pic_slave_setting{{0x11, 0x10, 0x07, 0x09}, 0x71};
+
 struct pic_unit {
     std::array<uint8_t, 4> icw;
     uint8_t imr;  // masked

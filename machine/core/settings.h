@@ -130,7 +130,6 @@ inline constexpr dip_switch serial_clock_1{1, 6};
 inline constexpr dip_switch basic_graphics{1, 8};
 inline constexpr dip_switch text_40_columns{2, 3};
 inline constexpr dip_switch text_20_rows{2, 4};
-inline constexpr dip_switch keep_memory_switches{2, 5};
 inline constexpr dip_switch internal_hard_disk{2, 6};
 inline constexpr dip_switch gdc_at_2_5mhz{2, 8};
 inline constexpr dip_switch v30_processor{3, 8};

@@ -64,9 +64,8 @@ constexpr struct image_format {
 };
 
 bool fits_a_unit(const disk_geometry& disk) {
-    const auto is_within = [](uint32_t value, uint32_t most) { return value >= 1 && value <= most; };
-    return is_within(disk.cylinders, UINT16_MAX) && is_within(disk.heads, UINT8_MAX) &&
-           is_within(disk.sectors, UINT8_MAX) && is_within(disk.sector_size, UINT16_MAX) &&
+    return within(disk.cylinders, 1, UINT16_MAX) && within(disk.heads, 1, UINT8_MAX) &&
+           within(disk.sectors, 1, UINT8_MAX) && within(disk.sector_size, 1, UINT16_MAX) &&
            std::has_single_bit(disk.sector_size);
 }
 

@@ -193,11 +193,11 @@ uint8_t transfer_with_parameter_block(uint8_t target) {
     constexpr uint8_t direction_bits = 0x0C;
     constexpr uint8_t from_device = 0x04;
     constexpr uint8_t to_device = 0x08;
-    struct {
+    struct parameter_block {
         uint8_t logical_unit, flags, reserved[2];
         scsi_command_block command;
-    } block;
-    segoff_read_block(guest::ds, guest::dx, bytes_of(block));
+    };
+    const auto block = read_guest_record<parameter_block>(guest::ds, guest::dx);
     scsi.registers[reg_logical_unit] = block.logical_unit;
 
     const uint8_t direction = block.flags & direction_bits;
@@ -270,8 +270,9 @@ void scsi_reset() {
     scsi = {};
     if (!is_fitted()) return;
     ram_write_mask |= bit(2) | bit(3);  // the window is a copy, in which the ROM may keep its variables
-    scsi.board_id = 0x01;
-    scsi.board_setting = 0x1F;  // IRQ 9, and ID 7 for the board itself
+    constexpr uint8_t irq_9_and_own_id_7 = 0x1F;
+    scsi.board_id = 1;
+    scsi.board_setting = irq_9_and_own_id_7;
     if (!hostfile_read_at(hostfile_open_read(progdir_path("scsi.rom")), 0, scsi.rom)) {
         std::ranges::fill(memory_range(rom_window, scsi.rom.size()), 0);
         std::ranges::copy(built_in_rom, scsi.rom.begin());

@@ -140,6 +140,11 @@ void fdc_schedule_interrupt();
 
 extern const dma_procs fdc_dma_procs;
 
+// The registers behind the ports.
+void fdc_write_data(uint8_t value);
+uint8_t fdc_read_data();
+void fdc_write_control(uint8_t value);
+
 void fdc_reset();
 void fdc_bind();
 void fdc_interrupt_event();

@@ -4,6 +4,7 @@
 
 #include "storage/floppy/floppy_image.h"
 #include "storage/geometry_header.h"
+#include "support/bits.h"
 #include "support/files.h"
 
 namespace {
@@ -33,9 +34,8 @@ uint64_t file_size_of(const fixed_geometry& geometry) {
 }
 
 bool describes_a_floppy(const geometry_header& header) {
-    return std::has_single_bit(header.sector_size) && header.sector_size >= 128 &&
-           header.sector_size <= 16 * kilobyte && header.sectors >= 1 && header.sectors <= 255 &&
-           header.heads == 2 && header.cylinders >= 1 && header.cylinders <= 127;
+    return std::has_single_bit(header.sector_size) && within(header.sector_size, 128, 16 * kilobyte) &&
+           within(header.sectors, 1, UINT8_MAX) && header.heads == 2 && within(header.cylinders, 1, INT8_MAX);
 }
 
 bool check_media(const fdd_drive& drive) {

@@ -16,9 +16,7 @@ struct far_pointer {
 
     template <plain_record T>
     T read() const {
-        T record;
-        segoff_read_block(segment, offset, bytes_of(record));
-        return record;
+        return read_guest_record<T>(segment, offset);
     }
 
     void write_bytes(byte_view bytes) const { segoff_write_block(segment, offset, bytes); }

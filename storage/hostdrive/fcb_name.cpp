@@ -14,18 +14,12 @@ constexpr char wildcard = '?';
 
 bool is_allowed(char c) {
     constexpr std::string_view punctuation = "!#$%&'()-@[]^_`~";
-    const uint8_t byte = c;
-    const bool is_katakana = byte >= 0xA0 && byte <= 0xDF;
-    return ascii_is_alnum(c) || is_katakana || punctuation.find(c) != punctuation.npos;
-}
-
-bool is_trail_byte(uint8_t byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+    return ascii_is_alnum(c) || sjis_is_katakana(c) || punctuation.find(c) != punctuation.npos;
 }
 
 bool has_only_true_pairs(std::string_view text) {
     for (size_t length; (length = sjis_char_len(text)) != 0; text.remove_prefix(length)) {
-        if (length == 2 && !is_trail_byte(text[1])) return false;
+        if (length == 2 && !sjis_is_trail(text[1])) return false;
     }
     return true;
 }

@@ -355,29 +355,53 @@ outcome serve_file_call(register_frame& frame, outcome (*serve)(register_frame&,
     return result;
 }
 
+// In AL, at INT 2Fh.
+enum function : uint8_t {
+    fn_installed = 0x00,
+    fn_change_directory = 0x05,
+    fn_close = 0x06,
+    fn_commit = 0x07,
+    fn_read = 0x08,
+    fn_write = 0x09,
+    fn_lock = 0x0A,
+    fn_unlock = 0x0B,
+    fn_set_attributes = 0x0E,
+    fn_get_attributes = 0x0F,
+    fn_rename = 0x11,
+    fn_delete = 0x13,
+    fn_open = 0x16,
+    fn_create = 0x17,
+    fn_find_first = 0x1B,
+    fn_find_next = 0x1C,
+    fn_redirection = 0x1E,
+    fn_seek_from_end = 0x21,
+    fn_extended_attributes = 0x2D,
+    fn_open_or_create = 0x2E,
+};
+
 outcome serve_call(register_frame& frame, bool permitted) {
     constexpr uint16_t installed = 0x00FF;
     switch (low_byte(frame.ax)) {
-    case 0x00: frame.ax = installed; return value_in_ax;
-    case 0x05: return serve_path_call(frame, permitted, change_directory);
-    case 0x06: return serve_file_call(frame, close_file);
-    case 0x07: return serve_file_call(frame, just_answer<success>);  // commit: nothing is held back
-    case 0x08: return serve_file_call(frame, read_file);
-    case 0x09: return serve_file_call(frame, write_file);
-    case 0x0A:                                                       // lock
-    case 0x0B:                                                       // unlock
-    case 0x2D: return serve_file_call(frame, just_answer<ignored>);  // extended attributes
-    case 0x0E: return serve_path_call(frame, permitted, set_attributes);
-    case 0x0F: return serve_path_call(frame, permitted, get_attributes);
-    case 0x11: return serve_path_call(frame, permitted, refuse_rename);
-    case 0x13: return serve_path_call(frame, permitted, refuse_delete);
-    case 0x16: return serve_path_call(frame, permitted, open_file);
-    case 0x17: return serve_path_call(frame, permitted, create_file);
-    case 0x1B: return serve_path_call(frame, permitted, find_first);
-    case 0x1C: return find_next(frame);
-    case 0x1E: return serve_path_call(frame, permitted, query_redirection);
-    case 0x21: return serve_file_call(frame, seek_from_end);
-    case 0x2E: return serve_path_call(frame, permitted, open_or_create_file);
+    case fn_installed: frame.ax = installed; return value_in_ax;
+    case fn_change_directory: return serve_path_call(frame, permitted, change_directory);
+    case fn_close: return serve_file_call(frame, close_file);
+    case fn_commit: return serve_file_call(frame, just_answer<success>);  // nothing is held back
+    case fn_read: return serve_file_call(frame, read_file);
+    case fn_write: return serve_file_call(frame, write_file);
+    case fn_lock:
+    case fn_unlock:
+    case fn_extended_attributes: return serve_file_call(frame, just_answer<ignored>);
+    case fn_set_attributes: return serve_path_call(frame, permitted, set_attributes);
+    case fn_get_attributes: return serve_path_call(frame, permitted, get_attributes);
+    case fn_rename: return serve_path_call(frame, permitted, refuse_rename);
+    case fn_delete: return serve_path_call(frame, permitted, refuse_delete);
+    case fn_open: return serve_path_call(frame, permitted, open_file);
+    case fn_create: return serve_path_call(frame, permitted, create_file);
+    case fn_find_first: return serve_path_call(frame, permitted, find_first);
+    case fn_find_next: return find_next(frame);
+    case fn_redirection: return serve_path_call(frame, permitted, query_redirection);
+    case fn_seek_from_end: return serve_file_call(frame, seek_from_end);
+    case fn_open_or_create: return serve_path_call(frame, permitted, open_or_create_file);
     default: return not_ours;
     }
 }

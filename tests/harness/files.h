@@ -31,5 +31,11 @@ byte_vector read_file(const std::string& path);
 std::string source_path(std::string_view name);
 std::string build_path(std::string_view name);
 
+// A copy of as much of the range as there is.
+inline byte_vector slice(byte_view bytes, size_t offset, size_t length) {
+    const byte_view part = clipped(bytes, offset, length);
+    return {part.begin(), part.end()};
+}
+
 // Bytes that look random and are the same on every run.
 byte_vector noise_bytes(size_t count, uint32_t seed = 1);

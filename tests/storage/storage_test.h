@@ -11,11 +11,6 @@
 
 using testing::ElementsAre;
 
-inline byte_vector slice(byte_view bytes, size_t offset, size_t length) {
-    const byte_view part = clipped(bytes, offset, length);
-    return {part.begin(), part.end()};
-}
-
 inline byte_vector guest_bytes(uint32_t address, size_t length) {
     return slice(machine_memory, address, length);
 }

@@ -19,10 +19,6 @@ byte_vector read_all(stream& from) {
     return read_at(from, 0, seek_from::begin, 2 * original.size());
 }
 
-byte_vector slice(size_t offset, size_t count) {
-    return {original.begin() + offset, original.begin() + offset + count};
-}
-
 TEST(zip, members_read_and_seek_like_files) {
     for (const std::string archive : {"stored", "deflated", "streamed"}) {
         SCOPED_TRACE(archive);
@@ -31,9 +27,9 @@ TEST(zip, members_read_and_seek_like_files) {
 
         std::optional<stream> member = stream_open_read(path);
         EXPECT_EQ(read_all(*member), original);
-        EXPECT_EQ(read_at(*member, 50000, seek_from::begin, 100), slice(50000, 100));
-        EXPECT_EQ(read_at(*member, -40100, seek_from::current, 20000), slice(10000, 20000));
-        EXPECT_EQ(read_at(*member, -10, seek_from::end, 100), slice(original.size() - 10, 10));
+        EXPECT_EQ(read_at(*member, 50000, seek_from::begin, 100), slice(original, 50000, 100));
+        EXPECT_EQ(read_at(*member, -40100, seek_from::current, 20000), slice(original, 10000, 20000));
+        EXPECT_EQ(read_at(*member, -10, seek_from::end, 100), slice(original, original.size() - 10, 10));
         EXPECT_EQ(stream_seek(*member, INT64_MIN, seek_from::current), 0);
         EXPECT_EQ(stream_write(*member, original), 0u);
     }

@@ -39,8 +39,9 @@ inline void i286_LAHF() {
 // Programs tell the two processors apart by bits 12-15.
 template <model Model>
 void i286_PUSHF() {
+    constexpr uint16_t set_on_v30 = 0xF000;
     charge(3);
-    push(cpu_flags() | bits_if(Model == model::v30, 0xF000));
+    push(cpu_flags() | bits_if(Model == model::v30, set_on_v30));
 }
 
 template <model Model>

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/bits.h"
+
 namespace art {
 
 // A sheet that does not hold exactly `Count` glyphs does not compile.
@@ -19,7 +21,7 @@ consteval auto read_sheet(std::string_view text) {
         previous = c;
         if (in_caption) continue;
 
-        if (c == '#') glyphs.at(glyph).at(y) |= 0x80 >> x;
+        if (c == '#') glyphs.at(glyph).at(y) |= dot_bit(x);
         x = c == '#' || c == '.' ? x + 1 : 0;
         if (c == ' ') ++glyph;
         if (c != '\n') continue;

@@ -106,11 +106,14 @@ void copy_own_glyph(uint16_t offset) {
 // Single-byte codes come from the half-width kanji rows where those have them. 1xxh is the 8 x 8 glyph of xx.
 void fetch_glyph(uint16_t code) {
     constexpr uint16_t half_width_latin = 0x2900, half_width_kana = 0x2A20;
+    constexpr uint16_t first_double_byte = 0x200, first_8x8 = 0x100;
+    constexpr uint16_t first_picture = 0x80, first_kana = 0xA0, last_kana = 0xDF;
     const auto read_font = [](uint16_t font_code) { crtbios_read_font(font_code, guest::ds, glyph_buffer); };
-    if (code >= 0x200) return read_font(code);
-    if (code >= 0x100) return read_font(low_byte(code));
-    if (code >= 0xA0 && code < 0xE0) return read_font(half_width_kana + code - 0xA0);
-    if (code >= 0x80) return copy_own_glyph(bios_rom::lio_graphic_glyphs + 16 * bit_field(code, 0, 6));
+    if (code >= first_double_byte) return read_font(code);
+    if (code >= first_8x8) return read_font(low_byte(code));
+    if (within(code, first_kana, last_kana)) return read_font(half_width_kana + code - first_kana);
+    if (code >= first_picture)
+        return copy_own_glyph(bios_rom::lio_graphic_glyphs + 16 * bit_field(code, 0, 6));
     if (code == '|') return copy_own_glyph(bios_rom::lio_bar_glyph);
     if (code == '~') return copy_own_glyph(bios_rom::lio_tilde_glyph);
     read_font(half_width_latin + code);

@@ -39,10 +39,6 @@ constexpr lio_result (*entries[lio_entry_count])(lio_context&) = {
     do_nothing,         // INT CEh: hard copy
 };
 
-constexpr uint8_t dot_mask(int x) {
-    return 0x80 >> x % 8;
-}
-
 }  // namespace
 
 void lio_dispatch(unsigned entry) {
@@ -96,13 +92,12 @@ void lio_context::mark_dirty(int x, int y, unsigned bytes) const {
 uint8_t lio_context::read_pixel(int x, int y) const {
     uint8_t colour = 0;
     for (const unsigned plane : planes())
-        colour |= bits_if(*byte_at(plane, x, y) & dot_mask(x), bit(plane - first_plane_));
+        colour |= bits_if(*byte_at(plane, x, y) & dot_bit(x), bit(plane - first_plane_));
     return colour;
 }
 
 void lio_context::write_pixel(int x, int y, unsigned colour) const {
     if (!clip.contains(x, y)) return;
-    for (const unsigned plane : planes())
-        set_bits(*byte_at(plane, x, y), dot_mask(x), has_ink(colour, plane));
+    for (const unsigned plane : planes()) set_bits(*byte_at(plane, x, y), dot_bit(x), has_ink(colour, plane));
     mark_dirty(x, y, 1);
 }

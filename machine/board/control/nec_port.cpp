@@ -7,9 +7,6 @@ necio_state necio;
 
 namespace {
 
-constexpr uint8_t select_itf = 0x10;
-constexpr uint8_t select_bios = 0x12;
-
 uint8_t sysstub_toggle;
 
 uint8_t read_stub_data(uint16_t) {
@@ -23,7 +20,7 @@ uint8_t read_stub_handshake(uint16_t) {
 }  // namespace
 
 void necio_select_rom_bank(uint16_t, uint8_t value) {
-    if (value == select_itf || value == select_bios) rom_bank = value == select_itf;
+    if (value == rom_bank_itf || value == rom_bank_bios) rom_bank = value == rom_bank_itf;
 }
 
 void necio_reset() {
@@ -32,7 +29,7 @@ void necio_reset() {
 
 void necio_bind() {
     ioport_attach_out(0x439, [](uint16_t, uint8_t value) { necio.port_439 = value; });
-    ioport_attach_out(0x43D, necio_select_rom_bank);
+    ioport_attach_out(rom_bank_port, necio_select_rom_bank);
 }
 
 void sysstub_reset() {

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+inline constexpr uint16_t rom_bank_port = 0x43D;
+inline constexpr uint8_t rom_bank_itf = 0x10;
+inline constexpr uint8_t rom_bank_bios = 0x12;
+
 struct necio_state {
     uint8_t port_439;
 };

@@ -91,7 +91,7 @@ glyph_image hostfont_glyph(hostfont& font, std::string_view text) {
     const auto* line = static_cast<const uint8_t*>(font.bits);
     for (int y = 0; y < image.height; ++y, line += round_up(font.width, 32) / 8) {
         for (int x = 0; x < image.width; ++x) {
-            image.pixels.push_back(bits_if(line[x / 8] & 0x80 >> x % 8, glyph_image::ink));
+            image.pixels.push_back(bits_if(line[x / 8] & dot_bit(x), glyph_image::ink));
         }
     }
     return image;

@@ -33,10 +33,6 @@ inline void fill_buffer(const byte_vector& bytes, uint16_t offset = buffer) {
     phys_write_block(guest_address + offset, bytes);
 }
 
-inline byte_vector slice(const byte_vector& bytes, size_t offset, size_t size) {
-    return {bytes.begin() + offset, bytes.begin() + offset + size};
-}
-
 // Noise that starts with a program: CLI, and HLT for ever.
 inline byte_vector bootable_noise(size_t size, uint32_t seed = 1) {
     byte_vector contents = noise_bytes(size, seed);
