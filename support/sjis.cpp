@@ -5,16 +5,21 @@
 #include "support/bits.h"
 #include "support/strings.h"
 
-size_t sjis_char_len(std::string_view text) {
-    if (text.empty()) return 0;
-    if (!sjis_is_lead(text[0])) return 1;
-    return text.size() >= 2 ? 2 : 0;
-}
+namespace {
 
+// Whether the byte at `index` is the first of a double-byte character.
 bool sjis_tail_is_lead(std::string_view text, size_t index) {
     size_t run = 0;
     while (run <= index && sjis_is_lead(text[index - run])) ++run;
     return run % 2 == 1;
+}
+
+}  // namespace
+
+size_t sjis_char_len(std::string_view text) {
+    if (text.empty()) return 0;
+    if (!sjis_is_lead(text[0])) return 1;
+    return text.size() >= 2 ? 2 : 0;
 }
 
 int sjis_compare_nocase(std::string_view a, std::string_view b) {

@@ -22,9 +22,6 @@ constexpr bool sjis_is_katakana(uint8_t byte) {
 // Bytes in the first character: 0 at the end, and for a lead byte with nothing behind it.
 size_t sjis_char_len(std::string_view text);
 
-// Whether the byte at `index` is the first of a double-byte character.
-bool sjis_tail_is_lead(std::string_view text, size_t index);
-
 // -1, 0 or 1, ignoring the case of ASCII letters.
 int sjis_compare_nocase(std::string_view a, std::string_view b);
 bool sjis_equal_nocase(std::string_view a, std::string_view b);

@@ -93,6 +93,15 @@ uint8_t read_component(uint16_t port) {
     return gdc.palette256[gdc.palette_index][component_at(port)];
 }
 
+// Each entry of the table is 0GRBh.
+void gdc_palette_analog_load(std::span<const uint16_t, 16> table) {
+    for (unsigned entry = 0; entry < table.size(); ++entry) {
+        write_analog(entry, port_green, bit_field(table[entry], 8, 4));
+        write_analog(entry, port_red, bit_field(table[entry], 4, 4));
+        write_analog(entry, port_blue, bit_field(table[entry], 0, 4));
+    }
+}
+
 }  // namespace
 
 void gdc_palette_digital_set(unsigned colour, uint8_t value) {
@@ -107,14 +116,6 @@ void gdc_palette_analog_set(unsigned entry, analog_component component, uint8_t 
     if (!((std::exchange(gdc.analog_palette[entry][component], value) ^ value) & level_bits)) return;
     gdc_display_flags.palette_changed = true;
     log_change(entry, component, value);
-}
-
-void gdc_palette_analog_load(std::span<const uint16_t, 16> table) {
-    for (unsigned entry = 0; entry < table.size(); ++entry) {
-        write_analog(entry, port_green, bit_field(table[entry], 8, 4));
-        write_analog(entry, port_red, bit_field(table[entry], 4, 4));
-        write_analog(entry, port_blue, bit_field(table[entry], 0, 4));
-    }
 }
 
 void gdc_palette_defaults() {

@@ -24,7 +24,6 @@ constexpr unsigned digital_colour(const digital_registers& registers, unsigned c
 
 void gdc_palette_digital_set(unsigned colour, uint8_t value);
 void gdc_palette_analog_set(unsigned entry, analog_component component, uint8_t value);
-void gdc_palette_analog_load(std::span<const uint16_t, 16> table);  // 0GRBh each
 
 // The graphics library's start-up colours.
 void gdc_palette_defaults();

@@ -1,12 +1,19 @@
 #include "frontend/logic/profile_main.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "machine/core/settings.h"
 
-std::vector<profile_key> profile_main_table() {
+namespace {
+
+using key_list = std::vector<profile_key>;
+
+constexpr machine_settings& machine = machine_config;
+constexpr frontend_settings& front = frontend_config;
+
+key_list window_and_folder_keys() {
     constexpr size_t title_capacity = 256;
-    constexpr size_t model_capacity = 8;
-    machine_settings& machine = machine_config;
-    frontend_settings& front = frontend_config;
     recent_paths& folders = frontend_folders;
     return {
         profile_text("vkztitle", front.vkztitle, title_capacity).read_only(),
@@ -24,7 +31,12 @@ std::vector<profile_key> profile_main_table() {
         profile_text("biospath", machine.biospath).read_only(),
         profile_text("hdrvroot", machine.hdrvroot).read_only(),
         profile_number("hdrv_acc", machine.hdrv_acc).read_only(),
+    };
+}
 
+key_list machine_keys() {
+    constexpr size_t model_capacity = 8;
+    return {
         profile_text("pc_model", machine.pc_model, model_capacity),
         profile_number("clk_base", machine.clk_base),
         profile_number("clk_mult", machine.clk_mult),
@@ -39,7 +51,11 @@ std::vector<profile_key> profile_main_table() {
         profile_text("SCSIHDD1", machine.SCSIHDD[1]),
         profile_text("SCSIHDD2", machine.SCSIHDD[2]),
         profile_text("SCSIHDD3", machine.SCSIHDD[3]),
+    };
+}
 
+key_list sound_keys() {
+    return {
         profile_number("SampleHz", machine.SampleHz),
         profile_number("Latencys", machine.Latencys),
         profile_hex("SNDboard", machine.SNDboard),
@@ -60,7 +76,11 @@ std::vector<profile_key> profile_main_table() {
         profile_number("volume_R", machine.volume_R),
         profile_bool("Seek_Snd", machine.Seek_Snd),
         profile_number("Seek_Vol", machine.Seek_Vol),
+    };
+}
 
+key_list mouse_and_display_keys() {
+    return {
         profile_bool("btnRAPID", machine.btnRAPID),
         profile_bool("btn_MODE", machine.btn_MODE),
         profile_bool("Mouse_sw", front.Mouse_sw),
@@ -83,7 +103,11 @@ std::vector<profile_key> profile_main_table() {
         profile_number("LCD_MODE", machine.LCD_MODE),
         profile_hex("BG_COLOR", machine.BG_COLOR).read_only(),
         profile_hex("FG_COLOR", machine.FG_COLOR).read_only(),
+    };
+}
 
+key_list device_keys() {
+    return {
         profile_bool("pc9861_e", machine.pc9861_e),
         profile_bytes("pc9861_s", machine.pc9861_s),
         profile_bytes("pc9861_j", machine.pc9861_j),
@@ -98,7 +122,11 @@ std::vector<profile_key> profile_main_table() {
         profile_number("F12_COPY", front.F12_COPY),
         profile_bool("Joystick", front.Joystick),
         profile_bytes("Joy1_btn", front.Joy1_btn),
+    };
+}
 
+key_list desktop_keys() {
+    return {
         profile_number("clocknow", front.clocknow),
         profile_number("clockfnt", front.clockfnt),
         profile_hex("clock_up", front.clock_up).read_only(),
@@ -107,7 +135,11 @@ std::vector<profile_key> profile_main_table() {
         profile_number("sstpport", front.sstpport),
         profile_bool("comfirm_", front.comfirm_),
         profile_hex("shortcut", front.shortcut),
+    };
+}
 
+key_list port_keys() {
+    return {
         profile_text("mpu98map", front.mpu.midi_out, midi_device_name_capacity),
         profile_text("mpu98min", front.mpu.midi_in, midi_device_name_capacity),
         profile_text("mpu98mdl", front.mpu.module, midi_module_name_capacity),
@@ -133,7 +165,11 @@ std::vector<profile_key> profile_main_table() {
         profile_text("com3mmap", front.com[2].midi_out, midi_device_name_capacity),
         profile_text("com3mmdl", front.com[2].module, midi_module_name_capacity),
         profile_text("com3mdef", front.com[2].define_file),
+    };
+}
 
+key_list option_keys() {
+    return {
         profile_bool("force400", front.force400).read_only(),
         profile_bool("e_resume", front.e_resume),
         profile_bool("STATSAVE", front.STATSAVE).read_only(),
@@ -147,4 +183,14 @@ std::vector<profile_key> profile_main_table() {
         profile_number("fscrnbpp", front.fscrnbpp).read_only(),
         profile_bool("I286SAVE", front.I286SAVE).read_only(),
     };
+}
+
+}  // namespace
+
+std::vector<profile_key> profile_main_table() {
+    key_list table;
+    for (const auto group : {window_and_folder_keys, machine_keys, sound_keys, mouse_and_display_keys,
+                             device_keys, desktop_keys, port_keys, option_keys})
+        std::ranges::move(group(), std::back_inserter(table));
+    return table;
 }

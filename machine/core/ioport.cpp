@@ -84,6 +84,7 @@ void attach_exact(uint16_t port, auto handler) {
     store(*page, low_byte(port), handler);
 }
 
+// One port and the fifteen that differ from it in bits 12-15 only. A null handler attaches nothing.
 void attach_mirrors(uint16_t port, auto handler) {
     ioport_page* copy = nullptr;
     for (size_t slot = high_byte(port) % 16; slot < slots.size(); slot += 16) {
@@ -164,14 +165,6 @@ void ioport_attach_in(uint16_t port, io_in_handler handler) {
     attach_exact(port, handler);
 }
 
-void ioport_attach_out_mirror16(uint16_t port, io_out_handler handler) {
-    attach_mirrors(port, handler);
-}
-
-void ioport_attach_in_mirror16(uint16_t port, io_in_handler handler) {
-    attach_mirrors(port, handler);
-}
-
 void ioport_attach_out_lowdecode(uint8_t base, uint8_t mask, std::initializer_list<io_out_handler> handlers) {
     attach_pattern(page_choice::low_decode, base, mask, handlers);
 }
@@ -190,8 +183,8 @@ void ioport_attach_in_all(uint8_t base, uint8_t mask, std::initializer_list<io_i
 
 void cbus_attach_sound_ports(uint16_t base, std::initializer_list<io_out_handler> out,
                              std::initializer_list<io_in_handler> in) {
-    for (size_t i = 0; i < out.size(); ++i) ioport_attach_out_mirror16(base + 2 * i, out.begin()[i]);
-    for (size_t i = 0; i < in.size(); ++i) ioport_attach_in_mirror16(base + 2 * i, in.begin()[i]);
+    for (size_t i = 0; i < out.size(); ++i) attach_mirrors(base + 2 * i, out.begin()[i]);
+    for (size_t i = 0; i < in.size(); ++i) attach_mirrors(base + 2 * i, in.begin()[i]);
 }
 
 void ioport_create() {

@@ -26,10 +26,6 @@ void ioport_out32(uint16_t port, uint32_t value);
 void ioport_attach_out(uint16_t port, io_out_handler handler);
 void ioport_attach_in(uint16_t port, io_in_handler handler);
 
-// One port and the fifteen that differ from it in bits 12-15 only. A null handler attaches nothing.
-void ioport_attach_out_mirror16(uint16_t port, io_out_handler handler);
-void ioport_attach_in_mirror16(uint16_t port, io_in_handler handler);
-
 // The low bytes for which (byte & mask) == base take the handlers in turn, round and round, on the low-decode
 // pages or on all of them. A null handler takes its turn and attaches nothing.
 inline constexpr uint8_t every_second_port = 0xF1;  // the usual mask: the odd or even ports of a group of 16
