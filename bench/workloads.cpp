@@ -1,7 +1,7 @@
 #include "bench/workloads.h"
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/ioport.h"
 #include "tests/harness/sound_driver.h"
 #include "tests/harness/test_machine.h"

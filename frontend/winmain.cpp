@@ -21,7 +21,7 @@
 #include "frontend/saved_states.h"
 #include "frontend/sstp/sstp.h"
 #include "frontend/windows/utility_windows.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/system/pccore.h"
 #include "storage/drive_manager.h"
 #include "support/files.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "support/formats/zip.h"
 #include "support/host/file.h"
-#include "support/zip.h"
 
 // Closed when it goes out of scope.
 struct stream {

@@ -1,7 +1,7 @@
 #include "audio/boards/joystick_port.h"
 
 #include "audio/boards/opn_timer.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/host.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "display/font/glyphs.h"
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 #include "support/sjis.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "display/font/font.h"
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/ioport.h"
 
 cgrom_state cgrom;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "display/hardware/cgrom.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/render/gplane.h"
 #include "display/render/palette.h"
 #include "display/render/picture.h"

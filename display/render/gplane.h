@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/hardware/planes.h"
 #include "display/render/picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "display/render/picture.h"
 #include "machine/core/host.h"
 

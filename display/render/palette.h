@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 
 // Where each range of `host_palette` starts. A range of text has its background first, then the eight
 // colours.

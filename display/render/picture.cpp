@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/render/palette.h"
 #include "machine/core/host.h"
 

@@ -3,9 +3,9 @@
 #include "display/render/gplane.h"
 #include "display/render/palette.h"
 #include "display/render/scanconv.h"
-#include "support/bmp.h"
 #include "support/files.h"
-#include "support/gif.h"
+#include "support/formats/bmp.h"
+#include "support/formats/gif.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // vanish for one step in four.
 #include <utility>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/hardware/text_memory.h"
 #include "display/render/tplane.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 
 namespace {
 

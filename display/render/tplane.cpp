@@ -4,7 +4,7 @@
 
 #include "display/font/font.h"
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/hardware/text_memory.h"
 #include "display/render/picture.h"
 #include "display/render/text_raster.h"

@@ -1,5 +1,5 @@
 // The second stage of a frame: the changed lines go to the host's screen.
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "display/render/frame.h"
 #include "display/render/gplane.h"
 #include "display/render/palette.h"

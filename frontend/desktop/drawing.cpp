@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 #include "support/host/codepage.h"
 
 gdi_object<HBITMAP> bitmap_from_file_image(byte_view file) {

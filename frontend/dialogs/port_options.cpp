@@ -12,8 +12,8 @@
 #include "frontend/host/ports/logic/serial_line.h"
 #include "frontend/logic/frontend_config.h"
 #include "frontend/resources/ids.h"
-#include "machine/board/pc9861k.h"
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/pc9861k.h"
+#include "machine/board/serial/rs232c.h"
 #include "support/path.h"
 #include "support/strings.h"
 

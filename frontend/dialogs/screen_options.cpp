@@ -2,7 +2,7 @@
 #include "frontend/resources/dialogs/screen_options.h"
 
 #include "display/hardware/changes.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/render/frame.h"
 #include "display/render/palette.h"
 #include "frontend/dialogs/dialogs.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 
 namespace {
 

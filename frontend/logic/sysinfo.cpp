@@ -8,7 +8,7 @@
 #include "audio/chips/drums.h"
 #include "cpu/cpu.h"
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/host.h"
 #include "support/sjis.h"
 #include "support/strings.h"

@@ -18,7 +18,7 @@
 #include "frontend/resources/ids.h"
 #include "frontend/sstp/sstp.h"
 #include "frontend/windows/utility_windows.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "frontend/main_window/screen_mode.h"
 #include "frontend/resources/commands.h"
 #include "frontend/windows/utility_windows.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/wiring.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "machine/bios/service.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 
 using namespace work_area;
 

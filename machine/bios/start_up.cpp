@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/hardware/vram.h"
 #include "machine/bios/bios.h"
 #include "machine/bios/crt/crt.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/rs232c.h"
 #include "machine/core/event.h"
 #include "machine/core/ioport.h"
 #include "machine/core/pic.h"

@@ -1,6 +1,6 @@
 #include "machine/board/system_port.h"
 
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/rs232c.h"
 #include "machine/board/upd4990.h"
 #include "machine/core/ioport.h"
 #include "machine/core/settings.h"

@@ -3,7 +3,7 @@
 #include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "machine/board/control/epson.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/memory.h"
 
 namespace {

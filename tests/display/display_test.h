@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "display/hardware/planes.h"
 #include "display/hardware/vram.h"
 #include "display/render/tplane.h"

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc_draw.h"
+#include "display/hardware/gdc/gdc_draw.h"
 #include "machine/core/event.h"
 #include "tests/display/display_test.h"
 

@@ -1,5 +1,5 @@
 #include "cpu/cpu.h"
-#include "display/hardware/retrace_poll.h"
+#include "display/hardware/gdc/retrace_poll.h"
 #include "machine/core/pic.h"
 #include "machine/system/pccore.h"
 #include "tests/display/display_test.h"

@@ -1,7 +1,7 @@
 #include <random>
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "display/render/frame.h"
 #include "display/render/palette.h"
 #include "machine/core/event.h"

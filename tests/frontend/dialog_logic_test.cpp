@@ -3,7 +3,7 @@
 #include "frontend/dialogs/logic/board_pictures.h"
 #include "frontend/dialogs/logic/calendar_fields.h"
 #include "frontend/host/ports/logic/serial_line.h"
-#include "machine/board/pc9861k.h"
+#include "machine/board/serial/pc9861k.h"
 
 namespace {
 

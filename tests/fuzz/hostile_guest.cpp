@@ -4,7 +4,7 @@
 #include "cpu/cpu.h"
 #include "frontend/host/ports/logic/midi_connection.h"
 #include "frontend/host/ports/logic/synth_output.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/ioport.h"
 #include "machine/core/memory.h"
 #include "machine/system/pccore.h"

@@ -1,8 +1,8 @@
 #include "tests/harness/memory_screen.h"
 
 #include "display/render/palette.h"
-#include "support/bmp.h"
 #include "support/files.h"
+#include "support/formats/bmp.h"
 
 memory_screen screen;
 screen_mode_state screen_mode_bytes;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "cpu/cpu.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/event.h"
 #include "machine/core/ioport.h"
 #include "machine/core/memory.h"

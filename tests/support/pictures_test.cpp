@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 
 namespace {
 

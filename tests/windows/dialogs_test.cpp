@@ -9,7 +9,7 @@
 #include "frontend/resources/dialogs/port_options.h"
 #include "frontend/resources/dialogs/screen_options.h"
 #include "frontend/resources/dialogs/sound_options.h"
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;

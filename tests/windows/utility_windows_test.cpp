@@ -1,7 +1,7 @@
 // The tool window, the key display, the soft keyboard and the memory map in the real programs.
 #include "frontend/resources/utility_menus.h"
 #include "frontend/windows/logic/toolwin_skin.h"
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 #include "tests/windows/rig/program_test.h"
 
 namespace {

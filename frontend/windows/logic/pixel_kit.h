@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "frontend/logic/rect.h"
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 
 struct pixel_buffer {
     uint8_t* pixels;  // the top-left one

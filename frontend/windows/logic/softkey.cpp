@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 
 namespace {
 

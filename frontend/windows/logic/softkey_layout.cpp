@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/windows/logic/pixel_kit.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "support/textcode.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/hardware/gdc_draw.h"
+#include "display/hardware/gdc/gdc_draw.h"
 
 void crtbios_service();
 

@@ -1,6 +1,6 @@
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "machine/bios/crt/crt.h"
 #include "machine/bios/service.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/bios/crt/crt.h"
 #include "machine/bios/service.h"
 

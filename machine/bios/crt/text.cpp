@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/bios/crt/crt.h"
 #include "machine/bios/service.h"
 #include "machine/core/settings.h"

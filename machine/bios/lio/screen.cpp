@@ -1,5 +1,5 @@
 // The calls that set the screen up. One that fails leaves the work record as it was.
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "machine/bios/crt/crt.h"
 #include "machine/bios/lio/lio.h"
 

@@ -1,6 +1,6 @@
 // What the recorded cases cannot show: clocks, the ends of slices, system instructions and the V30.
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/pic.h"
 #include "tests/harness/machine_test.h"
 

@@ -1,6 +1,6 @@
 // The key map and the instrument map, in every text encoding, and what goes through them.
 #include "audio/midi/midimap.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "tests/fuzz/hostile_guest.h"
 
 namespace {

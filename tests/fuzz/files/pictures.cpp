@@ -2,7 +2,7 @@
 #include "display/font/font_bitmap.h"
 #include "display/font/rom_files.h"
 #include "frontend/windows/logic/pixel_kit.h"
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 #include "support/host/file.h"
 #include "tests/fuzz/fuzzer.h"
 

@@ -1,7 +1,7 @@
 // Any code, in every mode of each processor. Code of that sort soon loses its way, so an input holds many
 // short pieces, and a launcher in tests/guests/fuzz/ starts each afresh.
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/memory.h"
 #include "machine/system/pccore.h"
 #include "tests/fuzz/hostile_guest.h"

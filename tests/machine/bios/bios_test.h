@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cpu/cpu.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "storage/drive_manager.h"
 #include "tests/harness/disk_images.h"
 #include "tests/harness/machine_test.h"

@@ -1,6 +1,6 @@
 // INT 18h: what the screen shows after its calls.
 #include "display/font/font.h"
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "tests/harness/memory_screen.h"
 #include "tests/machine/bios/bios_test.h"
 

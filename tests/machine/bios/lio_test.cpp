@@ -2,7 +2,7 @@
 #include <random>
 
 #include "display/font/font.h"
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "machine/core/event.h"
 #include "machine/core/wiring.h"
 #include "tests/machine/bios/bios_test.h"

@@ -1,5 +1,5 @@
 // Keyboard, serial line, printer, timer and block move.
-#include "machine/board/keyboard.h"
+#include "machine/board/input/keyboard.h"
 #include "machine/board/pit.h"
 #include "machine/core/pic.h"
 #include "tests/machine/bios/bios_test.h"

@@ -1,5 +1,5 @@
-#include "machine/board/keystat.h"
-#include "machine/board/mouse.h"
+#include "machine/board/input/keystat.h"
+#include "machine/board/input/mouse.h"
 #include "machine/core/pic.h"
 #include "tests/harness/machine_test.h"
 

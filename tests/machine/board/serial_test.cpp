@@ -1,4 +1,4 @@
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/rs232c.h"
 #include "machine/core/pic.h"
 #include "machine/system/statefile.h"
 #include "tests/harness/machine_test.h"

@@ -2,7 +2,7 @@
 
 #include "audio/midi/mpu98ii.h"
 #include "cpu/cpu.h"
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/rs232c.h"
 #include "machine/core/event.h"
 #include "tests/harness/machine_test.h"
 

@@ -1,8 +1,8 @@
 #include "tests/windows/rig/desktop.h"
 
 #include "frontend/desktop/placement.h"
-#include "support/bmp.h"
 #include "support/files.h"
+#include "support/formats/bmp.h"
 #include "support/strings.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "display/hardware/retrace_poll.h"
+#include "display/hardware/gdc/retrace_poll.h"
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/gif.h"
+#include "support/formats/gif.h"
 
 #include <array>
 

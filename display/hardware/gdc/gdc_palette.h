@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 
 inline constexpr digital_registers digital_identity{0x04, 0x15, 0x26, 0x37};  // colour k shows as k
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/board/uart.h"
+#include "machine/board/serial/uart.h"
 
 struct pc9861k_channel {
     uint8_t status;

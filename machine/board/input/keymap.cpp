@@ -1,9 +1,9 @@
-#include "machine/board/keymap.h"
+#include "machine/board/input/keymap.h"
 
 #include <array>
 #include <optional>
 
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "support/sjis.h"
 #include "support/strings.h"
 #include "support/textio.h"

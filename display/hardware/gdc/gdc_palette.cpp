@@ -1,4 +1,4 @@
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "support/bmp.h"
+#include "support/formats/bmp.h"
 
 #include <cstdlib>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/hardware/gdc_unit.h"
+#include "display/hardware/gdc/gdc_unit.h"
 
 // What a set bit of the pattern does to its dot. Only `replace` lets a clear bit do anything.
 enum class write_mode : uint8_t { replace, complement, clear, set };

@@ -1,4 +1,4 @@
-#include "machine/board/pc9861k.h"
+#include "machine/board/serial/pc9861k.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/hardware/gdc_draw.h"
+#include "display/hardware/gdc/gdc_draw.h"
 
 // Coordinates wrap, so a figure that leaves at the top or the left is far outside and is clipped.
 struct gdc_point {

@@ -1,7 +1,7 @@
-#include "machine/board/keyboard.h"
+#include "machine/board/input/keyboard.h"
 
-#include "machine/board/keystat.h"
-#include "machine/board/uart.h"
+#include "machine/board/input/keystat.h"
+#include "machine/board/serial/uart.h"
 #include "machine/core/event.h"
 #include "machine/core/ioport.h"
 #include "machine/core/pic.h"

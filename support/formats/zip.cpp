@@ -1,4 +1,4 @@
-#include "support/zip.h"
+#include "support/formats/zip.h"
 
 #include <zlib.h>
 

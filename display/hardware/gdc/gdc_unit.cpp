@@ -1,9 +1,9 @@
-#include "display/hardware/gdc_unit.h"
+#include "display/hardware/gdc/gdc_unit.h"
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
-#include "display/hardware/gdc_draw.h"
-#include "display/hardware/retrace_poll.h"
+#include "display/hardware/gdc/gdc.h"
+#include "display/hardware/gdc/gdc_draw.h"
+#include "display/hardware/gdc/retrace_poll.h"
 #include "machine/core/event.h"
 #include "machine/core/ioport.h"
 

@@ -1,4 +1,4 @@
-#include "machine/board/uart.h"
+#include "machine/board/serial/uart.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 
 #include <array>
 #include <optional>
 #include <utility>
 
-#include "machine/board/keyboard.h"
-#include "machine/board/keymap.h"
+#include "machine/board/input/keyboard.h"
+#include "machine/board/input/keymap.h"
 #include "support/bits.h"
 
 keystat_state keystat;

@@ -1,11 +1,11 @@
-#include "display/hardware/gdc_draw.h"
+#include "display/hardware/gdc/gdc_draw.h"
 
 #include <bit>
 #include <cmath>
 
 #include "cpu/cpu.h"
-#include "display/hardware/gdc.h"
-#include "display/hardware/gdc_pen.h"
+#include "display/hardware/gdc/gdc.h"
+#include "display/hardware/gdc/gdc_pen.h"
 #include "display/hardware/planes.h"
 #include "machine/core/event.h"
 #include "machine/core/settings.h"

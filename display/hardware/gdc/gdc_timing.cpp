@@ -1,6 +1,6 @@
 // The frame's timing. The master's SYNC parameters ask for a line and a frame of some length; the monitor
 // locks to what it can, and the displayed part keeps its share.
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 #include "machine/core/frametime.h"
 #include "machine/core/settings.h"
 

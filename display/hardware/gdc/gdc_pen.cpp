@@ -1,4 +1,4 @@
-#include "display/hardware/gdc_pen.h"
+#include "display/hardware/gdc/gdc_pen.h"
 
 #include <bit>
 

@@ -1,9 +1,9 @@
-#include "display/hardware/gdc.h"
+#include "display/hardware/gdc/gdc.h"
 
 #include <utility>
 
 #include "display/hardware/crtc.h"
-#include "display/hardware/gdc_palette.h"
+#include "display/hardware/gdc/gdc_palette.h"
 #include "display/hardware/vram.h"
 #include "machine/core/ioport.h"
 #include "machine/core/pic.h"

@@ -1,9 +1,9 @@
-#include "machine/board/mouse.h"
+#include "machine/board/input/mouse.h"
 
 #include <algorithm>
 
 #include "cpu/cpu.h"
-#include "machine/board/keystat.h"
+#include "machine/board/input/keystat.h"
 #include "machine/core/event.h"
 #include "machine/core/host.h"
 #include "machine/core/ioport.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "machine/board/uart.h"
+#include "machine/board/serial/uart.h"
 
 struct rs232c_state {
     uint8_t status;

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "display/hardware/changes.h"
-#include "display/hardware/gdc_unit.h"
+#include "display/hardware/gdc/gdc_unit.h"
 #include "machine/core/variant.h"
 
 // Bits of `mode_ff1`.

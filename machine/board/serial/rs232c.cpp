@@ -1,4 +1,4 @@
-#include "machine/board/rs232c.h"
+#include "machine/board/serial/rs232c.h"
 
 #include "machine/board/system_port.h"
 #include "machine/core/ioport.h"
