@@ -77,12 +77,12 @@ void set_up_keyboard() {
     keystat_init_tables();
 }
 
-bool open_windows(int show_command, bool full_screen) {
+bool open_windows(int nShowCmd, bool full_screen) {
     dialog_register_class();
     for (const utility_window_hooks& utility : utility_windows()) utility.register_class();
     debugview_register_class();
     if (!main_window_create()) return false;
-    ShowWindow(main_window, show_command);
+    ShowWindow(main_window, nShowCmd);
     UpdateWindow(main_window);
 
     if (screen_mode_start(full_screen)) return true;
@@ -144,7 +144,7 @@ void shut_down() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nShowCmd) {
     find_program();
     const command_line arguments = cmdline_parse(GetCommandLineA(), program_path);
     read_profile(arguments.profile);
@@ -153,7 +153,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
 
     const owned_library resource_library = load_resource_library();
     set_up_keyboard();
-    if (!open_windows(show_command, arguments.fullscreen)) return 0;
+    if (!open_windows(nShowCmd, arguments.fullscreen)) return 0;
     open_host_devices();
     start_machine();
 

@@ -57,14 +57,14 @@ bool newimg_create_d88(std::string_view path, uint8_t media, std::string_view di
 }
 
 bool newimg_create_thd(std::string_view path, unsigned megabytes) {
-    if (megabytes < 5 || megabytes > 256) return false;
+    if (!newimg_thd_sizes.has(megabytes)) return false;
     thd_header header{};
     header.cylinders = megabytes * cylinders_per_megabyte;
     return create_hard_disk(path, {bytes_of(header), sasi_sector_size});
 }
 
 bool newimg_create_nhd(std::string_view path, unsigned megabytes) {
-    if (megabytes < 5 || megabytes > 512) return false;
+    if (!newimg_nhd_sizes.has(megabytes)) return false;
     nhd_header header{};
     sjis_copy(header.signature, nhd_signature);
     header.data_offset = sizeof(header);
@@ -93,7 +93,7 @@ bool newimg_create_hdi(std::string_view path, unsigned sasi_type) {
 }
 
 bool newimg_create_vhd(std::string_view path, unsigned megabytes) {
-    if (megabytes < 2 || megabytes > 512) return false;
+    if (!newimg_vhd_sizes.has(megabytes)) return false;
     vhd_header header{};
     sjis_copy(header.signature, vhd_signature);
     header.megabytes = megabytes;

@@ -34,7 +34,7 @@ std::string* remembered_name(uint8_t unit_code) {
 
 // Lets go of every file first: a disk that was taken out must not stay, and one may move to another unit.
 void remove_hard_disks(uint8_t first_unit, size_t count) {
-    for (uint8_t unit = first_unit; unit < first_unit + count; ++unit) {
+    for (size_t unit = first_unit; unit < first_unit + count; ++unit) {
         if (sxsi_get_device(unit) == sxsi_device::hard_disk) sxsi_set_device(unit, sxsi_device::none);
     }
 }

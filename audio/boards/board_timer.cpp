@@ -25,7 +25,8 @@ uint16_t board_timer::counts_left() const {
 }
 
 void board_timer::start(event_from origin) const {
-    const int64_t count = pit[counter].count < least_count ? 0x10000 : pit[counter].count;
+    constexpr uint32_t full_count = 0x10000;
+    const int64_t count = pit[counter].count < least_count ? full_count : pit[counter].count;
     event_schedule(event_id::board_timer,
                    count * pccore_config.cpu_clock_hz / base_clock_8mhz_family * prescaler, event, origin);
 }

@@ -18,6 +18,8 @@ constexpr uint8_t both_timers = timer_a | timer_b;
 constexpr unsigned enable_shift = 2;
 constexpr unsigned clear_shift = 4;
 
+constexpr uint32_t a_high_bits = 0x3FC;
+constexpr uint32_t a_low_bits = 0x003;
 constexpr uint32_t a_overflow = 1024;
 constexpr uint32_t b_overflow = 256;
 constexpr uint32_t a_step_us = 18;
@@ -58,8 +60,8 @@ void opntimer_reset(uint8_t jumpers) {
 
 void opntimer_write(uint8_t reg, uint8_t value) {
     switch (reg) {
-    case opn_reg::timer_a_high: copy_bits(opntimer.a, 0x3FC, value << 2); break;
-    case opn_reg::timer_a_low: copy_bits(opntimer.a, 0x003, value); break;
+    case opn_reg::timer_a_high: copy_bits(opntimer.a, a_high_bits, value << 2); break;
+    case opn_reg::timer_a_low: copy_bits(opntimer.a, a_low_bits, value); break;
     case opn_reg::timer_b: opntimer.b = value; break;
     case opn_reg::timer_control: write_control(value); break;
     }

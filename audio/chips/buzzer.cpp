@@ -121,8 +121,9 @@ void buzzer_set_pitch(unsigned count) {
     mix_catch_up();
     beep.tone_step = 0;
     if (count < least_audible_count || config.rate == 0) return;
-    const uint64_t step = uint64_t{pccore_config.base_clock_hz} * 16384 / config.rate / count;
-    if (step < 0x8000) beep.tone_step = step;
+    constexpr uint64_t step_scale = 16384, step_limit = 0x8000;
+    const uint64_t step = pccore_config.base_clock_hz * step_scale / config.rate / count;
+    if (step < step_limit) beep.tone_step = step;
 }
 
 void buzzer_set_mode() {

@@ -75,7 +75,8 @@ void update_pitches(unsigned number) {
 void write_operator(unsigned number, uint8_t reg, uint8_t value) {
     constexpr unsigned register_order[operator_count] = {0, 2, 1, 3};
     const unsigned index = register_order[bit_field(reg, 2, 2)];
-    const uint8_t kind = reg & 0xF0;
+    constexpr uint8_t kind_bits = 0xF0;
+    const uint8_t kind = reg & kind_bits;
     fm_channel& channel = generator.channels[number];
     channel.operators[index].write(kind, value);
     if (channel.operators[index].is_at_rest()) channel.playing &= ~bit(index);

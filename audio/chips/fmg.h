@@ -40,7 +40,7 @@ void fmg_set_channels(const fm_layout& layout);
 // A bank is named by its first channel: 0, 3, 6 or 9.
 void fmg_write_reg(unsigned first_channel, uint8_t reg, uint8_t value);
 void fmg_set_special_mode(unsigned first_channel, uint8_t timer_control);
-void fmg_keyon(unsigned channel, uint8_t value);
+void fmg_keyon(unsigned number, uint8_t value);
 
 // A board adds one of these. The second applies the cross-mix.
 void fmg_stream(std::span<mix_frame> frames);

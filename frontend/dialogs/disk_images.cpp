@@ -68,7 +68,7 @@ void create_floppy(HWND owner, const std::string& path) {
         file_error_box(owner, new_disk_files.title, path);
 }
 
-template <auto Create, unsigned LeastMegabytes, unsigned MostMegabytes>
+template <auto Create, megabyte_range Sizes>
 void create_hard_disk(HWND owner, const std::string& path) {
     static constexpr uint32_t usual_sizes[] = {20, 41, 65, 80, 128};
     unsigned megabytes = 0;
@@ -78,12 +78,12 @@ void create_hard_disk(HWND owner, const std::string& path) {
             [](HWND dialog) {
                 dialog_fill_combo_numbers(dialog, IDC_DISK_SIZE, usual_sizes);
                 control_set_text(dialog, IDC_DISK_SIZE_RANGE,
-                                 str_format("(%u-%uMB)", LeastMegabytes, MostMegabytes));
+                                 str_format("(%u-%uMB)", Sizes.least, Sizes.most));
             },
         .on_apply = [&](HWND dialog,
                         bool) { megabytes = str_parse_decimal(control_text(dialog, IDC_DISK_SIZE)); },
     };
-    if (dialog_run(owner, form) && !Create(path, std::clamp(megabytes, LeastMegabytes, MostMegabytes)))
+    if (dialog_run(owner, form) && !Create(path, std::clamp(megabytes, Sizes.least, Sizes.most)))
         file_error_box(owner, new_disk_files.title, path);
 }
 
@@ -113,9 +113,9 @@ constexpr struct {
     {"88d", create_floppy},
     {"98d", create_floppy},
     {"hdi", create_sasi_disk},
-    {"thd", create_hard_disk<newimg_create_thd, 5, 256>},
-    {"nhd", create_hard_disk<newimg_create_nhd, 5, 512>},
-    {"hdd", create_hard_disk<newimg_create_vhd, 2, 512>},
+    {"thd", create_hard_disk<newimg_create_thd, newimg_thd_sizes>},
+    {"nhd", create_hard_disk<newimg_create_nhd, newimg_nhd_sizes>},
+    {"hdd", create_hard_disk<newimg_create_vhd, newimg_vhd_sizes>},
 };
 
 }  // namespace

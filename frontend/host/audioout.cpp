@@ -123,7 +123,9 @@ unsigned audioout_create_stream(unsigned rate, unsigned latency_ms) {
     converter = mix_saturate_s16;
 
     const auto create = [&] { return create_buffer(stream_buffer, rate, stream_channels, 2 * half_size); };
-    if (!create() && !create()) return 0;
+    bool created = create();
+    if (!created) created = create();  // it gets a second try
+    if (!created) return 0;
 
     synth_bank = synthbank_create(rate);
     if (synth_bank) synthbank_load_all(*synth_bank);

@@ -30,7 +30,7 @@ uint16_t try_floppies(std::initializer_list<uint8_t> types) {
 uint16_t try_hard_disks(uint8_t first, unsigned count) {
     if (!hdbios_serves(first)) return 0;  // its loader could read no further
     std::array<uint8_t, boot_size> loader;
-    for (uint8_t code = first; code < first + count; ++code) {
+    for (unsigned code = first; code < first + count; ++code) {
         if (sxsi_read_sectors(code, 0, loader) >= disk_status::first_failure) continue;
         write_guest_record(boot_segment, 0, loader);
         work_area::boot_device = code;

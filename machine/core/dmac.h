@@ -75,7 +75,7 @@ void dmac_service_channels();
 void dmac_transfer_step(uint32_t carry_mask = 0xFFFFFFFF);
 
 // For a device that fetches for itself. Gives the count copied.
-size_t dmac_fetch_block(unsigned channel, byte_span buffer);
+size_t dmac_fetch_block(unsigned number, byte_span buffer);
 
 void dmac_reset_state();
 void dmac_bind();

@@ -3,7 +3,6 @@
 #include "cpu/cpu.h"
 #include "machine/core/host.h"
 #include "storage/disk/hard_disk_image.h"
-#include "support/files.h"
 
 namespace {
 

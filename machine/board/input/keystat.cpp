@@ -141,7 +141,7 @@ uint8_t slot_of(uint8_t host_code) {
 }
 
 void release_where(auto should_release) {
-    for (uint8_t code = 0; code < owners.size(); ++code) {
+    for (size_t code = 0; code < owners.size(); ++code) {
         if (should_release(code)) release_if_down(code);
     }
 }
@@ -245,7 +245,7 @@ void keystat_keyboard_command(uint8_t byte) {
 }
 
 void keystat_resend_held() {
-    for (uint8_t code = 0; code < owners.size(); ++code) {
+    for (size_t code = 0; code < owners.size(); ++code) {
         if (is_down(code)) keyboard_send_key(code);
     }
 }
