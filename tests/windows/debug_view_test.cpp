@@ -55,6 +55,7 @@ TEST_P(debug_views, a_view_paints_each_mode_and_follows_the_running_machine) {
                                 CMD_VIEW_SEGMENT, CMD_VIEW_SEG_TEXT, CMD_VIEW_SEG_CS}) {
         choose(view, item);
         ASSERT_TRUE(await_other_text()) << item;
+        keep_picture(view);
     }
 
     // The guest counts frames in its own segment, but only while no view is the active window.

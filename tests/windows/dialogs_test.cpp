@@ -1,4 +1,4 @@
-// The dialogs of the real programs. With VKZ_PICTURES naming a folder, each one that opens is saved there.
+// The dialogs of the real programs.
 #include "tests/windows/rig/program_test.h"
 
 #include <commctrl.h>
@@ -71,17 +71,6 @@ protected:
         return await_window(caption);
     }
 
-    void keep_picture(HWND dialog) {
-        const char* const pictures = std::getenv("VKZ_PICTURES");
-        if (!pictures) return;
-        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(700);  // nothing tells when another program's drawing has reached the display
-        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        capture(frame_of(dialog))
-            .save(pictures + ("/" + test.substr(0, 12)) + GetParam().name +
-                  std::to_string(10 + pictures_kept_++) + ".bmp");
-    }
-
     // Acknowledges the box, and gives its text.
     std::string error_message(const std::string& caption) {
         constexpr int message_box_text = 0xFFFF;
@@ -98,9 +87,6 @@ protected:
     }
 
     void change_something_everywhere(int button);
-
-private:
-    int pictures_kept_ = 0;
 };
 INSTANTIATE_TEST_SUITE_P(, dialogs, both_programs, program_label);
 

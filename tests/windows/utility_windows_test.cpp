@@ -55,6 +55,7 @@ TEST_P(utilities, the_soft_keyboard_types_and_lets_go_outside_its_window) {
     system_command(CMD_SOFT_KEYBOARD);
     const HWND keyboard = await_window("Soft Keyboard");
     ASSERT_TRUE(comes_to_show(keyboard, {6, 0}, 0x3A3F3A));
+    keep_picture(keyboard);
 
     std::vector<int> expected = panel.keys;
     const auto guest_gets = [&](int code) {
@@ -75,9 +76,11 @@ TEST_P(utilities, the_key_display_fits_its_mode_and_remembers_it) {
     ASSERT_TRUE(boot_panel("keydispl=true\nSNDboard=2" + places));
     const HWND display = await_window("Key Display");
     EXPECT_TRUE(comes_to_measure(display, {301, 85}));
+    keep_picture(display);
     PostMessageA(display, WM_COMMAND, CMD_KEYS_OF_MIDI, 0);
     EXPECT_TRUE(comes_to_measure(display, {301, 225}));
     EXPECT_TRUE(comes_to_show(display, {1, 223}, 0xFFFFFF));
+    keep_picture(display);
 
     SendMessageA(display, WM_LBUTTONDBLCLK, 0, 0);
     EXPECT_EQ(size_of(frame_of(display)), (extent{301, 225}));
@@ -97,6 +100,7 @@ TEST_P(utilities, only_the_pc9821_has_a_memory_map) {
     const HWND map = find_window("Memory Map");
     ASSERT_EQ(map != nullptr, GetParam().name == std::string(pc9821_program.name));
     EXPECT_TRUE(!map || comes_to_show(map, {8, 0}, 0xFFAA00));
+    if (map) keep_picture(map);
 }
 
 TEST_P(utilities, the_tool_window_inserts_from_its_history_and_ejects) {
@@ -106,6 +110,7 @@ TEST_P(utilities, the_tool_window_inserts_from_its_history_and_ejects) {
     ASSERT_TRUE(start());
     const HWND tool = await_window("VKZ tool");
     ASSERT_TRUE(comes_to_show(tool, {95, 20}, 0x600000));
+    keep_picture(tool);
     const auto title_names_the_disk = [&] { return window_text(window).find("a.d88") != std::string::npos; };
 
     const HWND list = control_in(tool, slot_fd1_list);
@@ -134,6 +139,7 @@ TEST_P(utilities, a_skin_brings_its_bitmap_and_only_the_controls_that_it_places)
     EXPECT_EQ(size_of(client_of(tool)), (extent{120, 40}));
     EXPECT_TRUE(comes_to_show(tool, {20, 20}, 0x666666));
     EXPECT_TRUE(comes_to_show(tool, {20, 0}, 0x333333));
+    keep_picture(tool);
     EXPECT_FALSE(control_in(tool, slot_fd1_list));
     EXPECT_FALSE(control_in(tool, slot_reset));
 

@@ -85,6 +85,17 @@ void program_test::system_command(unsigned number) const {
     PostMessageA(window, WM_SYSCOMMAND, number, 0);
 }
 
+void program_test::keep_picture(HWND shown) {
+    const char* const pictures = std::getenv("VKZ_PICTURES");
+    if (!pictures) return;
+    RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(700);  // nothing tells when another program's drawing has reached the display
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    capture(frame_of(shown))
+        .save(pictures + ("/" + test.substr(0, 12)) + GetParam().name +
+              std::to_string(10 + pictures_kept_++) + ".bmp");
+}
+
 bool program_test::exit_program() {
     command(CMD_EXIT);
     return program->await_exit() == 0u;

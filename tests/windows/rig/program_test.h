@@ -90,6 +90,9 @@ protected:
 
     screenshot client_picture() const { return capture(client_of(window)); }
 
+    // With VKZ_PICTURES naming a folder, saves the window there as it looks now, to be looked at by eye.
+    void keep_picture(HWND shown);
+
     // Nothing while the panel is not to be seen upright and unscaled in the window.
     std::optional<panel_readings> read_panel() const;
     [[nodiscard]] bool await_panel(const std::function<bool(const panel_readings&)>& condition = {});
@@ -98,4 +101,7 @@ protected:
     std::optional<process> program;
     HWND window = nullptr;
     panel_readings panel{};  // as await_panel saw it last
+
+private:
+    int pictures_kept_ = 0;
 };
