@@ -8,6 +8,7 @@ ABSENT      equ 0x52000
 MOVING      equ 0x54000
 FRAME_A     equ 0x60000
 FRAME_B     equ 0x68000
+STACK_BELOW equ ORIGIN + USER_STACK - 0x2000
 
 P           equ 0x01
 W           equ 0x02
@@ -118,10 +119,27 @@ patched:
     pop dword [fs:ABSENT + 8]
     expect esp, USER_STACK - 4
     expect dword [fs:ABSENT + 8], 0x22222222
+
+    ; So is PUSHAD, whose fifth push reaches a missing page: the handler finds ESP as it was.
+    mov entry(STACK_BELOW), 0
+    set_gate idt + 8 * PAGE_FAULT, CODE, bring_stack_page_in, INT_GATE32
+    mov esp, STACK_BELOW - ORIGIN + 0x1010
+    mov ecx, 0xCCCCCCCC
+    pushad
+    expect esp, STACK_BELOW - ORIGIN + 0x1010 - 32
+    expect dword [esp + 24], 0xCCCCCCCC
+    expect dword [esp + 12], STACK_BELOW - ORIGIN + 0x1010
     int FINISH
 
 bring_page_in:
     expect_cr2 ABSENT + 8
     mov entry(ABSENT), ABSENT | P | W | U
+    add esp, 4
+    iretd
+
+bring_stack_page_in:
+    expect_cr2 STACK_BELOW + 0xFFC
+    expect dword [esp + 16], STACK_BELOW - ORIGIN + 0x1010
+    mov entry(STACK_BELOW), STACK_BELOW | P | W | U
     add esp, 4
     iretd
