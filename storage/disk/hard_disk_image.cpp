@@ -21,6 +21,11 @@ struct disk_geometry {
     uint32_t total_sectors = cylinders * heads * sectors;
 };
 
+// Sectors that overlapped the header would let the guest rewrite it.
+bool leaves_header_alone(uint32_t data_offset, size_t header_size) {
+    return data_offset >= header_size;
+}
+
 std::optional<disk_geometry> read_thd(const hostfile& file) {
     constexpr uint32_t heads = 8;
     uint16_t cylinders;
@@ -30,14 +35,17 @@ std::optional<disk_geometry> read_thd(const hostfile& file) {
 
 std::optional<disk_geometry> read_nhd(const hostfile& file) {
     nhd_header header;
-    if (!hostfile_read_at(file, 0, bytes_of(header)) || str_field(header.signature) != nhd_signature)
+    if (!hostfile_read_at(file, 0, bytes_of(header)) || str_field(header.signature) != nhd_signature ||
+        !leaves_header_alone(header.data_offset, sizeof(header)))
         return {};
     return {{header.data_offset, header.cylinders, header.heads, header.sectors, header.sector_size}};
 }
 
 std::optional<disk_geometry> read_hdi(const hostfile& file) {
     geometry_header header;
-    if (!hostfile_read_at(file, 0, bytes_of(header))) return {};
+    if (!hostfile_read_at(file, 0, bytes_of(header)) ||
+        !leaves_header_alone(header.data_offset, sizeof(header)))
+        return {};
     return {{header.data_offset, header.cylinders, header.heads, header.sectors, header.sector_size}};
 }
 

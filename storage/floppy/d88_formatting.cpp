@@ -106,11 +106,15 @@ bool write_new_copy(hostfile file, std::string_view path, const d88_header& head
     });
 }
 
-// A track that shrinks keeps its room, and one without sectors becomes absent.
-bool d88img_write_track(std::string_view path, unsigned track, byte_view bytes) {
+// A track that shrinks keeps its room, and one without sectors becomes absent. A file that no longer has the
+// drive's track table is not the disk that the guest formats.
+bool d88img_write_track(const fdd_drive& drive, unsigned track, byte_view bytes) {
+    const std::string_view path = drive.path;
     hostfile file = hostfile_open(path);
     d88_header header;
-    if (!hostfile_read_at(file, 0, bytes_of(header))) return false;
+    if (!hostfile_read_at(file, 0, bytes_of(header)) ||
+        !std::ranges::equal(bytes_of(header), bytes_of(drive.header)))
+        return false;
     const uint64_t file_size = hostfile_size(file);
     const std::optional<uint32_t> disk_end = end_of_disk(header, file_size);
     if (!disk_end) return false;
@@ -150,8 +154,9 @@ bool d88img_format_add_id(const fdd_drive& drive, sector_id id) {
     if (++work.ids_received < fdc.format_sectors) return true;
 
     work.drive = nullptr;
-    const bool written = d88img_write_track(drive.path, work.track, finish_track());
-    reread_track_tables();
+    const bool written = d88img_write_track(drive, work.track, finish_track());
+    if (written) reread_track_tables();
+    d88img_forget_track();
     return written;
 }
 

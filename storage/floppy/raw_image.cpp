@@ -33,9 +33,11 @@ uint64_t file_size_of(const fixed_geometry& geometry) {
            uint64_t{floppy_sector_size(geometry.n)} * geometry.tracks * geometry.sectors;
 }
 
+// A header that the first sector overlapped could be rewritten by the guest.
 bool describes_a_floppy(const geometry_header& header) {
-    return std::has_single_bit(header.sector_size) && within(header.sector_size, 128, 16 * kilobyte) &&
-           within(header.sectors, 1, UINT8_MAX) && header.heads == 2 && within(header.cylinders, 1, INT8_MAX);
+    return header.data_offset >= sizeof(header) && std::has_single_bit(header.sector_size) &&
+           within(header.sector_size, 128, 16 * kilobyte) && within(header.sectors, 1, UINT8_MAX) &&
+           header.heads == 2 && within(header.cylinders, 1, INT8_MAX);
 }
 
 bool check_media(const fdd_drive& drive) {

@@ -109,6 +109,11 @@ TEST_F(floppy_images, malformed_images_are_refused) {
         write_le<uint32_t>(image, offset, value);
         EXPECT_FALSE(fdd_insert_image(0, folder.write("bad.fdi", image))) << offset;
     }
+    byte_vector overlapping = fdi_image({});
+    write_le<uint32_t>(overlapping, 0x08, 16);
+    overlapping.erase(overlapping.begin() + 32, overlapping.begin() + 4096 + 16);
+    EXPECT_FALSE(fdd_insert_image(0, folder.write("overlapping.fdi", overlapping)))
+        << "sectors over the header";
     EXPECT_FALSE(fdd_insert_image(0, folder.write("odd.hdm", sector)));
     EXPECT_FALSE(fdd_insert_image(0, folder.path()));
     EXPECT_FALSE(fdd_insert_image(4, held));
@@ -147,6 +152,8 @@ TEST_F(floppy_images, a_file_that_was_replaced_under_the_drive_is_not_written_at
     const byte_vector other = d88_image({}, floppy_2hc);
     const std::string path = folder.write("a.d88", other);
     EXPECT_FALSE(write_sector(0, {1, 0, 1, 3}, sector));
+    EXPECT_EQ(format_track(0, 1, 0), 0x0240);
+    EXPECT_EQ(format_track(0, 1, 0), 0x0240) << "nor does a failed format make the drive take the new file";
     EXPECT_TRUE(read_file(path) == other);
 }
 

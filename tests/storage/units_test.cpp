@@ -90,6 +90,12 @@ TEST_F(units, geometries_that_no_unit_can_have_are_refused) {
                                           {10, 4, 16, 500},
                                           {10, 4, 16, 65536}})
         EXPECT_FALSE(attach(0, folder.write("bad.hdi", hdi_image({}, layout))));
+    byte_vector overlapping = hdi_image({});
+    write_le<uint32_t>(overlapping, 0x08, 16);
+    EXPECT_FALSE(attach(0, folder.write("bad.hdi", overlapping))) << "sectors over the header";
+    overlapping = nhd_image({});
+    write_le<uint32_t>(overlapping, 0x110, 256);
+    EXPECT_FALSE(attach(0, folder.write("bad.nhd", overlapping)));
     EXPECT_FALSE(attach(0, folder.write("bad.nhd", hdi_image({}))));
     EXPECT_FALSE(attach(0, folder.write("bad.thd", thd_image({}, 0))));
     EXPECT_FALSE(attach(0x20, folder.write("bad.hdd", vhd_image({}, {10, 4, 16, 2048}))));
