@@ -67,7 +67,11 @@ uint64_t sector_position(const fixed_geometry& geometry) {
 bool transfer_sector(const fdd_drive& drive, auto open, auto move, uint8_t host_failure) {
     if (fdc.id.n != drive.geometry.n) return report_status(disk_status::no_data);
     const byte_span data = byte_span(fdc.buffer).first(floppy_sector_size(fdc.id.n));
-    if (!move(open(drive.path), sector_position(drive.geometry), data)) return report_status(host_failure);
+    // A file of another size is some other file, put in the image's place since it was inserted.
+    const hostfile file = open(drive.path);
+    if (hostfile_size(file) != file_size_of(drive.geometry) ||
+        !move(file, sector_position(drive.geometry), data))
+        return report_status(host_failure);
     fdc.bytes_left = data.size();
     return report_status(disk_status::ok);
 }

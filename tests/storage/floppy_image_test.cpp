@@ -155,6 +155,11 @@ TEST_F(floppy_images, a_file_that_was_replaced_under_the_drive_is_not_written_at
     EXPECT_EQ(format_track(0, 1, 0), 0x0240);
     EXPECT_EQ(format_track(0, 1, 0), 0x0240) << "nor does a failed format make the drive take the new file";
     EXPECT_TRUE(read_file(path) == other);
+
+    insert(1, "a.hdm", contents);
+    const std::string shorter = folder.write("a.hdm", sector);
+    EXPECT_FALSE(write_sector(1, {1, 0, 1, 3}, sector));
+    EXPECT_TRUE(read_file(shorter) == sector);
 }
 
 TEST_F(floppy_images, d88_sectors_keep_their_own_size_and_status_and_stay_inside_their_track) {
