@@ -207,6 +207,22 @@ TEST_F(instruction, where_faults_return) {
     }
 }
 
+TEST_F(instruction, a_lock_passes_the_prefixes_in_front_of_it_on) {
+    for (const byte_vector& code :
+         {byte_vector{0x26, 0xF0, 0x87, 0x07}, byte_vector{0xF0, 0x26, 0x87, 0x07}}) {
+        load(code);
+        cpu_set_real_segment(seg_es, 0x5000);
+        bx = 0x0010;
+        ax = 0x1234;
+        phys_write16(0x50010, 0x5555);
+        phys_write16(guest_address + bx, 0xDDDD);
+        run_to_halt();
+        EXPECT_EQ(ax, 0x5555) << describe(code);
+        EXPECT_EQ(phys_read16(0x50010), 0x1234) << describe(code);
+        EXPECT_EQ(phys_read16(guest_address + bx), 0xDDDD) << describe(code);
+    }
+}
+
 TEST_F(instruction, an_eighth_prefix_faults_and_leaves_no_trace) {
     for (const byte_vector& last : {byte_vector{0x26}, byte_vector{0xF0, 0x26}, byte_vector{0x26, 0xF0}}) {
         for (const size_t count : {7, 8}) {
