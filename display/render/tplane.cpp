@@ -145,7 +145,9 @@ void draw_glyphs(uint8_t* pixels, std::span<const text_cell> cells, int line) {
     const bool in_glyph = line >= 0 && line < std::min<int>(crtc_regs.cl, font::glyph_size);
     const uint8_t cursor_bits = bits_if(is_cursor_line(line), 0xFF);
     for (const text_cell& cell : cells) {
-        uint8_t bits = in_glyph ? fontrom_image[cell.shape.address + (line >> cell.shape.stretched)] : 0;
+        // The last 8 x 8 semigraphic glyph, shown unstretched, would read its lower lines past the image.
+        const uint32_t at = cell.shape.address + (line >> cell.shape.stretched);
+        uint8_t bits = in_glyph && at < font::image_size ? fontrom_image[at] : 0;
         bits ^= cell.inverted ^ (cell.under_cursor * cursor_bits);
         if constexpr (Scale == 1) {
             store_le<uint64_t>(pixels, pixels_of_byte[bits] * cell.ink);

@@ -84,6 +84,14 @@ TEST_F(text_screen, forty_columns_and_the_small_font) {
     EXPECT_EQ(drawn(0, 4, 8), "...R.R..");
 }
 
+TEST_F(text_screen, the_last_small_semigraphic_glyph_ends_with_the_font) {
+    fontrom_image[font::semigraphics_8x8 + 0xFF * 16 + 7] = 0xFF;
+    put_text(0, 0xFF, in_red | vertical_line);
+    out_bytes(0x68, {0x01, 0x06});
+    ioport_out8(0x6E, 0x01);
+    EXPECT_EQ(drawn(0, 7, 8) + drawn(0, 15, 8), "RRRRRRRR........");
+}
+
 TEST_F(text_screen, the_cursor_covers_a_whole_character_and_leaves_nothing_behind) {
     put_text(0, kanji_code, in_red);
     put_text(1, kanji_code, in_red);
