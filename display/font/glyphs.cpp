@@ -125,7 +125,7 @@ bool shape_covers(uint8_t code, int height, int x, int y) {
     if (level_bars.has(code)) return 7 - eighth <= int(code - level_bars.first);
     if (upright_bars.has(code)) return x <= int(code - upright_bars.first);
     switch (code) {
-    case 0x94: return y == 0;                               // ▔
+    case 0x94: return eighth == 0;                          // ▔
     case 0x97: return x == 7;                               // ▕
     case 0xE0: return on_double_line;                       // ═
     case 0xE1: return x == 4 || (on_double_line && x > 4);  // ╞
@@ -205,8 +205,6 @@ glyph builtin_ank_8x8(uint8_t code) {
 }
 
 glyph builtin_ank_8x16(uint8_t code) {
-    // The double-byte row has an overline where the single-byte set has its tilde.
-    if (code == '~') return builtin_ank_8x8(code);
     return draw_ank<16>(code, art::roman_16, art::katakana_16, art::symbols_16);
 }
 
