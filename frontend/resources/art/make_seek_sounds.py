@@ -23,14 +23,16 @@ def single_step(length):
 
 
 def long_seek(length, steps):
-    """What rings on past the end is added at the start, so the loop has no seam."""
+    """What rings on past the end is added at the start, so the loop has no seam. It is centred on zero, so
+    that starting and stopping it clicks no louder than a step."""
     samples, sound = [0.0] * length, step(length)
     for number in range(steps):
         start = number * length // steps
         strength = 1.0 if number % 2 == 0 else 0.8  # the motor's two phases do not pull alike
         for n, sample in enumerate(sound):
             samples[(start + n) % length] += strength * sample
-    return samples
+    mean = sum(samples) / length
+    return [sample - mean for sample in samples]
 
 
 def write_wave(path, samples):
