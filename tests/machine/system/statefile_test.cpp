@@ -144,6 +144,11 @@ TEST_F(statefile, values_out_of_range_are_refused_and_the_machine_is_reset) {
         EXPECT_EQ(load(altered), statefile_failed);
         expect_a_freshly_reset_machine();
     }
+
+    byte_vector unterminated_path = saved;
+    std::fill_n(unterminated_path.begin() + data_offset("FDD"), path_capacity, 'A');
+    EXPECT_EQ(load(unterminated_path), statefile_failed);
+    expect_a_freshly_reset_machine();
 }
 
 TEST_F(statefile, an_event_listed_twice_is_refused) {
