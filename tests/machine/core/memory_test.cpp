@@ -1,6 +1,7 @@
 #include "machine/core/memory.h"
 
 #include "cpu/cpu.h"
+#include "display/hardware/changes.h"
 #include "machine/core/linear.h"
 #include "tests/harness/machine_test.h"
 
@@ -39,6 +40,25 @@ TEST_F(memory_map, the_top_of_the_address_space_holds_a_mirror_a_hole_and_more_m
 
     phys_write_block(0xFFFFFFFE, byte_vector{1, 2, 3, 4});
     EXPECT_EQ(phys_read32(0xFFFFFFFE) >> 16, 0x0403u);
+}
+
+TEST_F(memory_map, extended_memory_starts_empty_whenever_its_size_changes) {
+    for (const auto& [megabytes, expected] : {std::pair<uint8_t, uint8_t>{2, 0}, {3, 0}, {3, 5}}) {
+        machine_config.ExMemory = megabytes;
+        power_on();
+        cpu_set_a20(true);
+        EXPECT_EQ(phys_read8(0x1FFFFF), expected);
+        phys_write8(0x1FFFFF, 5);
+    }
+}
+
+TEST_F(memory_map, a_block_written_into_text_memory_marks_only_its_cells) {
+    power_on();
+    tram_dirty.fill(0);
+    phys_write_block(0x9FFFE, byte_vector{1, 2, 3, 4});
+    EXPECT_EQ(std::ranges::count(tram_dirty, 1), 1);
+    EXPECT_EQ(tram_dirty[0], 1);
+    EXPECT_EQ(phys_read16(0xA0000), 0x0403);
 }
 
 TEST_F(memory_map, ems_windows_show_extended_memory) {
