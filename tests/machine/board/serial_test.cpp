@@ -1,5 +1,6 @@
 #include "machine/board/serial/rs232c.h"
 #include "machine/core/pic.h"
+#include "machine/system/pccore.h"
 #include "machine/system/statefile.h"
 #include "tests/harness/machine_test.h"
 
@@ -63,7 +64,7 @@ TEST_F(serial, a_guest_that_polls_sees_each_byte_once) {
     EXPECT_EQ(received, sent);
 }
 
-TEST_F(serial, the_first_write_opens_the_port_and_a_reset_closes_it) {
+TEST_F(serial, the_first_write_opens_the_port_and_a_reset_or_shutdown_closes_it) {
     power_on();
     ioport_out8(0x30, 'a');
     ioport_out8(0x40, 'p');
@@ -78,6 +79,11 @@ TEST_F(serial, the_first_write_opens_the_port_and_a_reset_closes_it) {
     host.port(port_slot::com1).status = comm_status_unconnected;
     EXPECT_EQ(ioport_in8(0x32), 0x05);
     power_on();
+    for (const scripted_port& port : host.ports) EXPECT_EQ(port.open_count, 0);
+
+    ioport_out8(0x30, 'c');
+    ioport_out8(0x40, 'q');
+    pccore_shutdown();
     for (const scripted_port& port : host.ports) EXPECT_EQ(port.open_count, 0);
 }
 
