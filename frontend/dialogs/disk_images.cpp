@@ -34,7 +34,8 @@ constexpr file_filter scsi_filters[] = {hdd_files};
 constexpr file_filter new_disk_filters[] = {
     {"D88 image files (*.D88;*.88D)", d88_patterns}, hdi_files, thd_files, nhd_files, hdd_files};
 
-constexpr file_dialog_spec floppy_files{"Select floppy image", "d88", floppy_filters, 3};
+// Only a floppy can be opened read-only; a hard disk is write-protected by its file's attribute.
+constexpr file_dialog_spec floppy_files{"Select floppy image", "d88", floppy_filters, 3, true};
 constexpr file_dialog_spec sasi_files{"Select SASI/IDE HDD image", "thd", sasi_filters, 4};
 constexpr file_dialog_spec scsi_files{"Select SCSI HDD image", "hdd", scsi_filters};
 constexpr file_dialog_spec new_disk_files{"Create disk image", "d88", new_disk_filters};

@@ -60,6 +60,10 @@ bool choose_file(const std::string& title, const std::string& path) {
     return close_dialog(dialog, IDOK);
 }
 
+bool offers_read_only(HWND file_dialog) {
+    return IsWindowVisible(GetDlgItem(file_dialog, chx1));
+}
+
 }  // namespace
 
 class dialogs : public program_test {
@@ -250,6 +254,7 @@ TEST_P(dialogs, a_new_floppy_is_inserted_and_used_by_the_guest) {
     ASSERT_TRUE(close_dialog(dialog, IDOK));
 
     command(CMD_FDD1_OPEN + CMD_UNIT_STEP);
+    EXPECT_TRUE(offers_read_only(await_window("Select floppy image")));
     ASSERT_TRUE(choose_file("Select floppy image", folder.path("fresh.d88")));
     EXPECT_EQ(program->await_exit(), 0u);
     EXPECT_THAT(text_of_bytes(read_file(folder.path("fresh.d88"))),
@@ -276,6 +281,7 @@ TEST_P(dialogs, new_hard_disks_get_their_size_and_failures_are_reported) {
     EXPECT_THAT(error_message("Create disk image"), HasSubstr("odd.img"));
 
     command(CMD_SASI1_OPEN);
+    EXPECT_FALSE(offers_read_only(await_window("Select SASI/IDE HDD image")));  // it would not be heeded
     ASSERT_TRUE(choose_file("Select SASI/IDE HDD image", folder.path("sasi.hdi")));
     expect_profile({{"HDD1FILE", folder.path("sasi.hdi").c_str()}});
     EXPECT_EQ(read_le<uint16_t>(read_file(folder.path("large.THD")), 0), 256 * 15);  // cylinders

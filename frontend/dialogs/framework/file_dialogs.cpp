@@ -62,7 +62,8 @@ std::optional<opened_file> run_file_dialog(HWND owner, const file_dialog_spec& s
 }  // namespace
 
 std::optional<opened_file> dialog_open_file(HWND owner, const file_dialog_spec& spec, std::string_view path) {
-    return run_file_dialog(owner, spec, path, GetOpenFileNameA, OFN_FILEMUSTEXIST);
+    return run_file_dialog(owner, spec, path, GetOpenFileNameA,
+                           OFN_FILEMUSTEXIST | (spec.offers_read_only ? 0 : OFN_HIDEREADONLY));
 }
 
 std::optional<std::string> dialog_save_file(HWND owner, const file_dialog_spec& spec, std::string_view path) {

@@ -18,7 +18,8 @@ struct file_dialog_spec {
     const char* title;
     const char* default_extension;  // without its dot
     std::span<const file_filter> filters;
-    unsigned first_filter = 1;  // counted from 1
+    unsigned first_filter = 1;      // counted from 1
+    bool offers_read_only = false;  // shows the box that opens the file read-only
 };
 
 struct opened_file {
