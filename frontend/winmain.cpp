@@ -126,12 +126,14 @@ int run_machine() {
     const int exit_code = mainloop_run();
 
     utility_windows_destroy();
+    mousecap_raise(release_reason::interaction);  // before the resume file, which may take a while
     pccore_store_memswitch();
     reglog_shutdown();
     resume_file_update();
     return exit_code;
 }
 
+// Also after a resume that was cancelled, when the machine never ran.
 void shut_down() {
     mousecap_raise(release_reason::interaction);
     fmcard_reset();
