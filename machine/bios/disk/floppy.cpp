@@ -148,12 +148,15 @@ outcome read_next_id() {
     return {disk_status::ok, ended_normally, floppy_sector_size(fdc.id.n)};
 }
 
-// DL is the fill byte, ES:BP the sectors' IDs.
+// DL is the fill byte, ES:BP the sectors' IDs and BX their length, four bytes an ID. The drive's table only
+// says whether the format is one the BIOS knows: the track gets as many sectors as the guest gives IDs. No
+// track holds as many as the controller's count byte can give, and the image drops those that do not fit.
 outcome format_track() {
     fdc.format_fill = guest::dl;
     fdc.id.n = guest::ch;
-    fdc.format_sectors = fdbios_param(true);
-    if (fdc.format_sectors == 0) return {unknown_format};
+    const unsigned ids = guest::bx / sizeof(sector_id);
+    if (fdbios_param(true) == 0 || ids == 0) return {unknown_format};
+    fdc.format_sectors = std::min<unsigned>(ids, UINT8_MAX);
 
     // An image of fixed geometry is formatted already, and a format program goes on to write its system area.
     if (fdd_drive_record(fdc.drive)->kind == floppy_kind::fixed_geometry) return {};

@@ -118,6 +118,41 @@ TEST_F(floppy_bios, formats_a_track_that_then_shows_its_ids_and_its_fill_byte) {
     EXPECT_EQ(transfer(0x5D90, 3, 0, 0xE5, 32).ah(), 0x00) << "a plain image needs no formatting";
 }
 
+// BX is the length of the IDs, four bytes a sector; the drive's table would give 9 sectors of 512 bytes.
+TEST_F(floppy_bios, a_format_lays_down_the_ids_it_is_given_as_far_as_the_track_holds_them) {
+    const std::string path = folder.path("new.d88");
+    ASSERT_TRUE(newimg_create_d88(path, floppy_2dd.d88_media, ""));
+    drivemgr_insert_floppy(0, path);
+    byte_vector ids;
+    for (unsigned sector = 1; sector <= 275; ++sector)
+        append_bytes(ids, byte_vector{2, 0, uint8_t(sector), 2});
+    fill_buffer(ids);
+
+    // Reading IDs goes round the track.
+    const auto sectors_on_track = [] {
+        const auto next_sector = [] { return low_byte(call(0x1B, {.ax = 0x5A10, .cx = 0x0202}).dx); };
+        unsigned count = next_sector() == 1;
+        while (count > 0 && count < 100 && next_sector() != 1) ++count;
+        return count;
+    };
+    const struct {
+        uint16_t bytes;
+        uint8_t status;
+        unsigned sectors;
+    } cases[] = {
+        {8, 0x00, 2},      // two IDs
+        {1100, 0x00, 20},  // 275 IDs, of which what fits
+        {3, 0xD0, 20},     // no ID: the track stays as it was
+        {0, 0xD0, 20},     //
+        {4, 0x00, 1},      //
+    };
+    for (const auto& [bytes, status, sectors] : cases) {
+        const registers out = call(0x1B, {.ax = 0x5D10, .bx = bytes, .cx = 0x0202, .dx = 0xE5, .bp = buffer});
+        EXPECT_EQ(std::tuple(out.ah(), out.carry), std::tuple(status, status >= 0x20)) << bytes;
+        EXPECT_EQ(sectors_on_track(), sectors) << bytes;
+    }
+}
+
 TEST_F(floppy_bios, a_drive_in_40_cylinder_mode_steps_twice) {
     insert("a.fdi", fdi_image(slice(contents, 0, floppy_2dd.size()), floppy_2dd));
     EXPECT_EQ(call(0x1B, {.ax = 0x8E1E}).ah(), 0);
