@@ -1,7 +1,6 @@
 #include "support/files.h"
 
 #include "support/path.h"
-#include "support/strings.h"
 
 namespace {
 
@@ -11,12 +10,10 @@ bool move_to(const hostfile& file, uint64_t position) {
     return hostfile_seek(file, static_cast<int64_t>(position), seek_from::begin) >= 0;
 }
 
-// A name in the same folder that no file has yet.
-std::string unused_path_beside(std::string_view path) {
-    for (unsigned number = 0;; ++number) {
-        std::string candidate = path_cut_file_name(path) + str_format("~vkz%u.tmp", number);
-        if (!hostfile_attributes(candidate)) return candidate;
-    }
+// Beside the file and named after it: a copy left by a program that was stopped while writing it is known for
+// that file's, and the next save of the file takes it away.
+std::string copy_path_of(std::string_view path) {
+    return std::string(path) + "~vkz.tmp";
 }
 
 bool write_new_file(std::string_view path, const std::function<bool(const hostfile&)>& write) {
@@ -52,7 +49,8 @@ bool hostfile_save(std::string_view path, byte_view contents) {
 }
 
 bool hostfile_save_with(std::string_view path, const std::function<bool(const hostfile&)>& write) {
-    const std::string temporary = unused_path_beside(path);
+    const std::string temporary = copy_path_of(path);
+    hostfile_delete(temporary);
     if (write_new_file(temporary, write) && hostfile_replace(temporary, path)) return true;
     hostfile_delete(temporary);
     return false;

@@ -12,6 +12,7 @@ namespace {
 
 using namespace std::literals;
 using testing::ElementsAre;
+using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
 std::vector<std::string> names_in(const std::string& folder) {
@@ -76,6 +77,41 @@ TEST(hostfile, saving_replaces_the_file_and_leaves_nothing_behind) {
     EXPECT_THAT(names_in(folder.path()), UnorderedElementsAre("a", "folder"));
     EXPECT_TRUE(*hostfile_attributes(folder.path("folder")) & file_attribute::directory);
     EXPECT_EQ(hostfile_attributes(folder.path("missing")), std::nullopt);
+}
+
+// As a program that is stopped while it writes the new file: the copy stays, and the file is not replaced.
+void save_stopped_midway(const std::string& path) {
+    struct stopped {};
+    try {
+        std::ignore = hostfile_save_with(path, [](const hostfile& file) -> bool {
+            std::ignore = hostfile_write_all(file, noise_bytes(100));
+            throw stopped{};
+        });
+    } catch (const stopped&) {
+    }
+}
+
+TEST(hostfile, a_copy_left_by_a_stopped_save_is_known_for_its_files_and_goes_with_the_next_save) {
+    const temp_folder folder;
+    const byte_vector old = noise_bytes(5, 2);
+    folder.write("a", old);
+    // Files of the user's, named like copies.
+    const std::string others[] = {"~vkz0.tmp", "a.tmp"};
+    for (const std::string& name : others) folder.write(name, name);
+
+    for (const char* name : {"a", "a", "b", "b", "a"}) save_stopped_midway(folder.path(name));
+    EXPECT_EQ(read_file(folder.path("a")), old);
+    std::vector<std::string> copies = names_in(folder.path());
+    std::erase_if(copies,
+                  [&](const std::string& name) { return name == "a" || std::ranges::count(others, name); });
+    EXPECT_THAT(copies, UnorderedElementsAre(StartsWith("a"), StartsWith("b")));
+
+    EXPECT_TRUE(hostfile_save(folder.path("a"), noise_bytes(5)));
+    EXPECT_TRUE(hostfile_save(folder.path("b"), noise_bytes(6)));
+    EXPECT_EQ(read_file(folder.path("a")), noise_bytes(5));
+    EXPECT_THAT(names_in(folder.path()), UnorderedElementsAre("a", "b", others[0], others[1]));
+    for (const std::string& name : others)
+        EXPECT_EQ(read_file(folder.path(name)), slice(bytes_of_text(name), 0, name.size()));
 }
 
 TEST(textio, reads_every_encoding_and_line_end_alike) {
