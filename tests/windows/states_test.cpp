@@ -69,9 +69,13 @@ TEST_P(states, a_slot_round_trips_and_failures_harm_neither_it_nor_the_machine) 
     ASSERT_TRUE(boot_panel());
     type_keys({'A'});
     ASSERT_TRUE(await_key_count(2));
+    // What a program that was stopped while it saved the slot left behind.
+    const std::string stale_copy = own_file("S03") + "~vkz.tmp";
+    ASSERT_TRUE(hostfile_save(stale_copy, noise_bytes(1000)));
     carry_out(CMD_SAVE_SLOT0 + 3);
     const byte_vector slot = read_file(own_file("S03"));
     ASSERT_FALSE(slot.empty());
+    EXPECT_FALSE(hostfile_attributes(stale_copy));
     type_keys({'S'});
     ASSERT_TRUE(await_key_count(4));
 
@@ -79,6 +83,7 @@ TEST_P(states, a_slot_round_trips_and_failures_harm_neither_it_nor_the_machine) 
         const hostfile in_use = hostfile_open(own_file("S03"));
         command(CMD_SAVE_SLOT0 + 3);
         ASSERT_TRUE(dismiss("Status Save", "Couldn't save"));
+        EXPECT_FALSE(hostfile_attributes(stale_copy));
     }
     ASSERT_TRUE(hostfile_save(own_file("S04"), byte_view(slot).first(slot.size() / 2)));
     command(CMD_LOAD_SLOT0 + 4);
