@@ -56,5 +56,15 @@ inline constexpr struct sasi_drive {
     uint32_t cylinders;
 } sasi_drives[] = {{4, 153}, {4, 310}, {6, 310}, {8, 310}, {4, 615}, {6, 615}, {8, 615}};
 
-// Fills the unit's description of its image.
+// What a disk can be. The BIOS numbers sectors with 24 bits (DL:CX), and the interfaces carry sectors of
+// these sizes: SASI 256 bytes, which units 00h-03h also take as IDE disks, with 512; SCSI also 1,024.
+// A header names its data offset; a real one is a few kilobytes at most.
+namespace hdimg_limits {
+inline constexpr uint32_t most_sectors = 1 << 24;
+inline constexpr uint32_t largest_header = 64 * 1024;
+inline constexpr std::array<uint32_t, 2> ide_sector_sizes{256, 512};
+inline constexpr std::array<uint32_t, 3> scsi_sector_sizes{256, 512, 1024};
+}  // namespace hdimg_limits
+
+// Fills the unit's description of its image. A header that no disk could have is refused.
 [[nodiscard]] bool hdimg_open(sxsi_unit& unit, std::string_view path);
