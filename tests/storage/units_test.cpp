@@ -36,7 +36,7 @@ TEST_F(units, every_blank_hard_disk_has_its_size_and_boot_sector_and_keeps_what_
         {"a.thd", newimg_create_thd, 41, 257, 0x00, 1'280, 256, 256, 615 * 8 * 33, 6},
         {"a.NHD", newimg_create_nhd, 5, 513, 0x01, 5'222'912, 512, 512, 75 * 8 * 17, 15},
         {"a.hdi", newimg_create_hdi, 6, 7, 0x03, 41'568'256, 4096, 256, 615 * 8 * 33, 6},
-        {"a.hdd", newimg_create_vhd, 2, 513, 0x27, 1'244, 220, 256, 8192, 15},
+        {"a.hdd", newimg_create_vhd, 40, 513, 0x27, 1'244, 220, 256, 40 * 4096, 15},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -61,6 +61,12 @@ TEST_F(units, every_blank_hard_disk_has_its_size_and_boot_sector_and_keeps_what_
         EXPECT_EQ(read(each.code, last, data.size()), data);
         EXPECT_EQ(clocks - cpu_clocks_left, 1024);
         EXPECT_EQ(sxsi_read_sectors(each.code, last + 1, data), disk_status::bad_cylinder);
+
+        const uint32_t track = sxsi_unit_get(each.code)->sectors, last_track = each.total_sectors - track;
+        EXPECT_EQ(sxsi_format_track(each.code, last_track), disk_status::ok);
+        EXPECT_EQ(read(each.code, last_track, track * each.sector_size),
+                  byte_vector(track * each.sector_size, 0xE5));
+        EXPECT_EQ(std::filesystem::file_size(path), each.data_offset + each.total_sectors * each.sector_size);
         data = noise_bytes(1024);
     }
 }
