@@ -8,6 +8,7 @@
 #include "machine/bios/disk/disk.h"
 #include "machine/bios/service.h"
 #include "machine/core/frametime.h"
+#include "machine/core/host.h"
 #include "machine/core/settings.h"
 #include "storage/disk/sxsi.h"
 
@@ -143,8 +144,10 @@ uint8_t transfer(const sxsi_unit& unit, bus kind, bool writing) {
 }
 
 // A whole unit is formatted a few megabytes at a time, and its caller is held in the call in between. Each
-// step costs the guest a frame at most, and the host answers its user between steps.
+// step costs the guest a frame at most, and the host answers its user between steps, which a slow disk
+// makes shorter.
 constexpr uint32_t format_step_bytes = 4 * megabyte;
+constexpr uint32_t format_step_ms = 50;
 constexpr uint32_t format_steps_per_second = 60;
 
 struct unit_format {
@@ -166,12 +169,15 @@ std::optional<uint8_t> format_unit(const sxsi_unit& unit, guest_word caller) {
 
     // The host's time spent here is not for the emulation to catch up on afterwards.
     const uint32_t frames = frametime_count();
+    const uint32_t started = host_tick_ms();
     const int32_t clocks = cpu_clocks_left;
     const uint32_t tracks = unit.heads * unit.cylinders;
     const uint32_t track_bytes = unit.sectors * unit.sector_size;
     uint8_t status = disk_status::ok;
-    for (uint32_t bytes = 0;
-         call.next_track < tracks && status == disk_status::ok && bytes < format_step_bytes;
+    const auto has_time = [&](uint32_t bytes) {
+        return bytes < format_step_bytes && host_tick_ms() - started < format_step_ms;
+    };
+    for (uint32_t bytes = 0; call.next_track < tracks && status == disk_status::ok && has_time(bytes);
          bytes += track_bytes)
         status = sxsi_format_track(unit.code, call.next_track++ * unit.sectors);
     frametime_set_count(frames);
