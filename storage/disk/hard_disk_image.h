@@ -56,9 +56,9 @@ inline constexpr struct sasi_drive {
     uint32_t cylinders;
 } sasi_drives[] = {{4, 153}, {4, 310}, {6, 310}, {8, 310}, {4, 615}, {6, 615}, {8, 615}};
 
-// What a disk can be. The BIOS numbers sectors with 24 bits (DL:CX), and the interfaces carry sectors of
-// these sizes: SASI 256 bytes, which units 00h-03h also take as IDE disks, with 512; SCSI also 1,024.
-// A header names its data offset; a real one is a few kilobytes at most.
+// What a disk can be. The BIOS numbers sectors with 24 bits (DL:CX). Units 00h-03h are SASI disks, of
+// 256-byte sectors, or IDE disks, of 256 or 512; SCSI carries sectors of 1,024 bytes as well. A real header,
+// whose length is the data's offset, is a few kilobytes at most.
 namespace hdimg_limits {
 inline constexpr uint32_t most_sectors = 1 << 24;
 inline constexpr uint32_t largest_header = 64 * 1024;

@@ -1,4 +1,4 @@
-// Hard-disk images in the PC-9821 program, as a guest uses them.
+// Hard-disk images in the real programs, as a guest uses them.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,11 @@
 #include "tests/windows/rig/program_test.h"
 
 using hard_disks = program_test;
-INSTANTIATE_TEST_SUITE_P(, hard_disks, testing::Values(pc9821_program), program_label);
+INSTANTIATE_TEST_SUITE_P(, hard_disks, both_programs, program_label);
+
+// Takes 256 MB of disk space.
+using large_disk = program_test;
+INSTANTIATE_TEST_SUITE_P(, large_disk, testing::Values(pc9821_program), program_label);
 
 namespace {
 
@@ -54,8 +58,8 @@ TEST_P(hard_disks, headers_that_claim_terabytes_are_refused_and_the_guest_finish
     }
 }
 
-// The guest formats the whole disk of 256 MB, which takes some time.
-TEST_P(hard_disks, the_window_answers_while_a_whole_disk_is_formatted) {
+// The guest formats the whole disk, which takes some time.
+TEST_P(large_disk, the_window_answers_while_it_is_formatted_whole) {
     constexpr hard_disk_layout layout{256 * 16, 8, 32, 256};
     constexpr uint64_t capacity = uint64_t{256} * megabyte;
     const std::string path = folder.write("a.hdd", slice(vhd_image({}, layout), 0, 220 + 1024));
