@@ -10,6 +10,7 @@
 #include "display/hardware/gdc/gdc.h"
 #include "display/hardware/text_memory.h"
 #include "display/hardware/vram.h"
+#include "machine/bios/disk/disk.h"
 #include "machine/board/command_port.h"
 #include "machine/board/control/artic.h"
 #include "machine/board/control/cpu_port.h"
@@ -111,6 +112,7 @@ void devices_reset_all() {
     ioport_reset_all();
     cbus_reset_all();
     soundboard_reset(pccore_config.sound_board);
+    hdbios_reset();
 }
 
 void devices_bind_all() {

@@ -1,6 +1,7 @@
 #include "storage/disk/hard_disk_image.h"
 
-#include <bit>
+#include <algorithm>
+#include <span>
 
 #include "storage/disk/sxsi.h"
 #include "storage/geometry_header.h"
@@ -23,7 +24,7 @@ struct disk_geometry {
 
 // Sectors that overlapped the header would let the guest rewrite it.
 bool leaves_header_alone(uint32_t data_offset, size_t header_size) {
-    return data_offset >= header_size;
+    return within(data_offset, header_size, hdimg_limits::largest_header);
 }
 
 std::optional<disk_geometry> read_thd(const hostfile& file) {
@@ -55,7 +56,6 @@ std::optional<disk_geometry> read_vhd(const hostfile& file) {
     if (!hostfile_read_at(file, 0, bytes_of(header)) ||
         !str_field(header.signature).starts_with(any_minor_version))
         return {};
-    if (header.sector_size < 256 || header.sector_size > kilobyte) return {};
     return {{sizeof(header), header.cylinders, header.heads, header.sectors, header.sector_size,
              header.total_sectors}};
 }
@@ -71,10 +71,13 @@ constexpr struct image_format {
     {"hdd", true, read_vhd},
 };
 
-bool fits_a_unit(const disk_geometry& disk) {
+// The data may end early, but it starts inside the file.
+bool fits_a_unit(const disk_geometry& disk, const sxsi_unit& unit, uint64_t file_size) {
+    using namespace hdimg_limits;
+    const auto sizes = unit.is_scsi() ? std::span<const uint32_t>(scsi_sector_sizes) : ide_sector_sizes;
     return within(disk.cylinders, 1, UINT16_MAX) && within(disk.heads, 1, UINT8_MAX) &&
-           within(disk.sectors, 1, UINT8_MAX) && within(disk.sector_size, 1, UINT16_MAX) &&
-           std::has_single_bit(disk.sector_size);
+           within(disk.sectors, 1, UINT8_MAX) && std::ranges::count(sizes, disk.sector_size) != 0 &&
+           within(disk.total_sectors, 1, most_sectors) && disk.data_offset <= file_size;
 }
 
 uint8_t drive_type_of(const disk_geometry& disk) {
@@ -94,7 +97,7 @@ bool hdimg_open(sxsi_unit& unit, std::string_view path) {
     if (format == std::end(formats)) return false;
     hostfile file = hostfile_open(path);
     const std::optional<disk_geometry> disk = format->read_header(file);
-    if (!disk || !fits_a_unit(*disk)) return false;
+    if (!disk || !fits_a_unit(*disk, unit, hostfile_size(file))) return false;
 
     unit.file = std::move(file);
     unit.total_sectors = disk->total_sectors;

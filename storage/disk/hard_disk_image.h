@@ -56,5 +56,15 @@ inline constexpr struct sasi_drive {
     uint32_t cylinders;
 } sasi_drives[] = {{4, 153}, {4, 310}, {6, 310}, {8, 310}, {4, 615}, {6, 615}, {8, 615}};
 
-// Fills the unit's description of its image.
+// What a disk can be. The BIOS numbers sectors with 24 bits (DL:CX). Units 00h-03h are SASI disks, of
+// 256-byte sectors, or IDE disks, of 256 or 512; SCSI carries sectors of 1,024 bytes as well. A real header,
+// whose length is the data's offset, is a few kilobytes at most.
+namespace hdimg_limits {
+inline constexpr uint32_t most_sectors = 1 << 24;
+inline constexpr uint32_t largest_header = 64 * 1024;
+inline constexpr std::array<uint32_t, 2> ide_sector_sizes{256, 512};
+inline constexpr std::array<uint32_t, 3> scsi_sector_sizes{256, 512, 1024};
+}  // namespace hdimg_limits
+
+// Fills the unit's description of its image. A header that no disk could have is refused.
 [[nodiscard]] bool hdimg_open(sxsi_unit& unit, std::string_view path);

@@ -35,7 +35,10 @@ uint8_t transfer(sxsi_unit& unit, uint64_t sector, Span bytes, auto move, uint8_
     if (!make_ready(unit)) return disk_status::not_ready;
     if (sector >= unit.total_sectors) return disk_status::equipment_check;
 
+    // A write ends with the medium, so that the file never grows beyond it.
+    constexpr bool is_write = std::is_const_v<typename Span::element_type>;
     for (; !bytes.empty(); bytes = clipped(bytes, unit.sector_size)) {
+        if (is_write && sector >= unit.total_sectors) return disk_status::equipment_check;
         if (hostfile_seek(unit.file, file_position(unit, sector++), seek_from::begin) < 0)
             return disk_status::bad_cylinder;
         const Span piece = clipped(bytes, 0, unit.sector_size);

@@ -66,7 +66,8 @@ void sxsi_detach_image(uint8_t code);
 bool sxsi_only_sasi_disks();  // units 0 and 1 both hold a disk of a SASI drive type
 bool sxsi_scsi_in_use();
 
-// A transfer may end inside a sector. Only its first sector is held against the size of the medium.
+// A transfer may end inside a sector. A read is held against the size of the medium at its first sector, and
+// a write at each one.
 uint8_t sxsi_read_sectors(uint8_t code, uint32_t sector, byte_span buffer);
 uint8_t sxsi_write_sectors(uint8_t code, uint32_t sector, byte_view bytes);
 

@@ -36,7 +36,7 @@ TEST_F(units, every_blank_hard_disk_has_its_size_and_boot_sector_and_keeps_what_
         {"a.thd", newimg_create_thd, 41, 257, 0x00, 1'280, 256, 256, 615 * 8 * 33, 6},
         {"a.NHD", newimg_create_nhd, 5, 513, 0x01, 5'222'912, 512, 512, 75 * 8 * 17, 15},
         {"a.hdi", newimg_create_hdi, 6, 7, 0x03, 41'568'256, 4096, 256, 615 * 8 * 33, 6},
-        {"a.hdd", newimg_create_vhd, 2, 513, 0x27, 1'244, 220, 256, 8192, 15},
+        {"a.hdd", newimg_create_vhd, 40, 513, 0x27, 1'244, 220, 256, 40 * 4096, 15},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -61,6 +61,12 @@ TEST_F(units, every_blank_hard_disk_has_its_size_and_boot_sector_and_keeps_what_
         EXPECT_EQ(read(each.code, last, data.size()), data);
         EXPECT_EQ(clocks - cpu_clocks_left, 1024);
         EXPECT_EQ(sxsi_read_sectors(each.code, last + 1, data), disk_status::bad_cylinder);
+
+        const uint32_t track = sxsi_unit_get(each.code)->sectors, last_track = each.total_sectors - track;
+        EXPECT_EQ(sxsi_format_track(each.code, last_track), disk_status::ok);
+        EXPECT_EQ(read(each.code, last_track, track * each.sector_size),
+                  byte_vector(track * each.sector_size, 0xE5));
+        EXPECT_EQ(std::filesystem::file_size(path), each.data_offset + each.total_sectors * each.sector_size);
         data = noise_bytes(1024);
     }
 }
@@ -81,27 +87,67 @@ TEST_F(units, a_blank_disk_boots_through_either_built_in_rom_and_says_that_it_is
     }
 }
 
-TEST_F(units, geometries_that_no_unit_can_have_are_refused) {
-    for (const hard_disk_layout layout : {hard_disk_layout{0, 4, 16, 512},
-                                          {65536, 4, 16, 512},
-                                          {10, 256, 16, 512},
-                                          {10, 4, 0, 512},
-                                          {10, 4, 16, 0},
-                                          {10, 4, 16, 500},
-                                          {10, 4, 16, 65536}})
-        EXPECT_FALSE(attach(0, folder.write("bad.hdi", hdi_image({}, layout))));
-    byte_vector overlapping = hdi_image({});
-    write_le<uint32_t>(overlapping, 0x08, 16);
-    EXPECT_FALSE(attach(0, folder.write("bad.hdi", overlapping))) << "sectors over the header";
-    overlapping = nhd_image({});
-    write_le<uint32_t>(overlapping, 0x110, 256);
-    EXPECT_FALSE(attach(0, folder.write("bad.nhd", overlapping)));
-    EXPECT_FALSE(attach(0, folder.write("bad.nhd", hdi_image({}))));
-    EXPECT_FALSE(attach(0, folder.write("bad.thd", thd_image({}, 0))));
-    EXPECT_FALSE(attach(0x20, folder.write("bad.hdd", vhd_image({}, {10, 4, 16, 2048}))));
-    EXPECT_EQ(sxsi_read_sectors(0, 0, data), disk_status::not_ready);
+byte_vector with_field(byte_vector image, size_t offset, uint32_t value) {
+    write_le<uint32_t>(image, offset, value);
+    return image;
+}
+
+TEST_F(units, headers_that_no_disk_of_its_interface_can_have_are_refused_and_left_alone) {
+    constexpr hard_disk_layout largest{16384, 16, 64, 512};  // every sector the BIOS can number
+    constexpr hard_disk_layout claims_terabytes{65535, 255, 255, 512};
+    const struct {
+        const char* name;
+        byte_vector image;
+        uint8_t code = 0;
+    } cases[] = {
+        {"no cylinders.thd", thd_image({}, 0)},
+        {"4 GB.thd", thd_image({}, 65535)},
+        {"2 TB.nhd", nhd_image({}, claims_terabytes)},
+        {"4 TB.hdi", hdi_image({}, {65535, 255, 255, 1024})},
+        {"too many cylinders.hdi", hdi_image({}, {65536, 4, 16, 512})},
+        {"too many heads.hdi", hdi_image({}, {10, 256, 16, 512})},
+        {"no sectors.hdi", hdi_image({}, {10, 4, 0, 512})},
+        {"sectors of nothing.hdi", hdi_image({}, {10, 4, 16, 0})},
+        {"odd sectors.hdi", hdi_image({}, {10, 4, 16, 500})},
+        {"long sectors.nhd", nhd_image({}, {10, 4, 16, 1024})},
+        {"one sector too many.nhd", nhd_image({}, {largest.cylinders + 1, 16, 64, 512})},
+        {"data over the header.hdi", with_field(hdi_image({}), 0x08, 16)},
+        {"data over the header.nhd", with_field(nhd_image({}), 0x110, 256)},
+        {"data at 4 GB.nhd", with_field(nhd_image({}), 0x110, 0xFFFFFFFF)},
+        {"data at 2 GB.hdi", with_field(hdi_image({}), 0x08, 0x80000000)},
+        {"data beyond the file.hdi", with_field(hdi_image({}, {1, 1, 1, 512}), 0x08, 8 * kilobyte)},
+        {"data far into the file.nhd", with_field(nhd_image(noise_bytes(megabyte)), 0x110, 512 * kilobyte)},
+        {"no signature.nhd", hdi_image({})},
+        {"2 KB sectors.hdd", vhd_image({}, {10, 4, 16, 2048}), 0x20},
+        {"1 TB.hdd", with_field(vhd_image({}, {65535, 255, 255, 256}), 0x94, 0xFFFFFFFF), 0x20},
+        {"more sectors than numbers.hdd", with_field(vhd_image({}), 0x94, 1 << 24 | 1), 0x20},
+        {"no sectors at all.hdd", with_field(vhd_image({}), 0x94, 0), 0x20},
+    };
+    for (const auto& [name, image, code] : cases) {
+        const std::string path = folder.write(name, image);
+        EXPECT_FALSE(attach(code, path)) << name;
+        EXPECT_EQ(sxsi_write_sectors(code, 0, data), disk_status::not_ready) << name;
+        EXPECT_TRUE(read_file(path) == image) << name;
+    }
     EXPECT_EQ(sxsi_format_track(0x04, 0), disk_status::not_ready);
     EXPECT_EQ(sxsi_unit_get(0x28), nullptr);
+
+    ASSERT_TRUE(attach(0, folder.write("a.nhd", nhd_image({}, largest))));
+    EXPECT_EQ(sxsi_write_sectors(0, largest.total_sectors() - 1, slice(data, 0, 512)), disk_status::ok);
+    ASSERT_TRUE(attach(0x20, folder.write("a.hdd", vhd_image({}, {16384, 16, 64, 1024}))));
+    ASSERT_TRUE(attach(1, folder.write("b.hdi", with_field(hdi_image({}), 0x08, 64 * kilobyte))));
+}
+
+TEST_F(units, a_write_to_a_short_image_ends_with_its_last_sector) {
+    const std::string path = folder.path("a.thd");
+    ASSERT_TRUE(newimg_create_thd(path, 5));
+    ASSERT_TRUE(attach(0, path));
+    constexpr uint32_t sectors = 5 * 15 * 8 * 33;
+    EXPECT_EQ(sxsi_write_sectors(0, sectors - 1, data), disk_status::equipment_check);
+    EXPECT_EQ(std::filesystem::file_size(path), 256 + sectors * 256);
+    EXPECT_EQ(read(0, sectors - 1, 256), slice(data, 0, 256));
+    EXPECT_EQ(sxsi_write_sectors(0, 200, data), disk_status::ok);
+    EXPECT_EQ(read(0, 200, 1024), data);
 }
 
 TEST_F(units, a_sector_beyond_four_gigabytes_is_not_the_first_one_again) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/bios/work_area.h"
 #include "storage/disk_status.h"
 
 void diskbios_dispatch();
@@ -83,8 +84,12 @@ void fdbios_wait();
 
 // ---- hard_disk.cpp
 
-uint8_t hdbios_sasi();  // and IDE
-uint8_t hdbios_scsi();
+// `caller` is where the call's return address lies, IP, CS and then FLAGS. A call that has not ended gives
+// nothing: its caller is to be held, and is to call again with the same registers and return address.
+std::optional<uint8_t> hdbios_sasi(guest_word caller);  // and IDE
+std::optional<uint8_t> hdbios_scsi(guest_word caller);
+bool hdbios_holds(guest_word caller);   // the held call comes again
+void hdbios_reset();                    // forgets a held call
 bool hdbios_serves(uint8_t unit_code);  // the unit's interface is switched on
 void hdbios_note_sasi_disks();
 

@@ -1,4 +1,6 @@
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "machine/bios/disk/disk.h"
@@ -8,7 +10,12 @@
 namespace {
 
 constexpr uint16_t rom_entry = 0x0018;
-constexpr uint16_t flags_above_return = 4;
+
+// What an INT leaves on the stack.
+struct return_frame {
+    uint16_t ip, cs, flags;
+};
+constexpr uint16_t flags_above_return = offsetof(return_frame, flags);
 
 // What a ROM finds at SS:BP, below the caller's return address and flags.
 constexpr std::array frame_registers{&guest::ax, &guest::bx, &guest::cx, &guest::dx, &guest::bp,
@@ -30,34 +37,53 @@ void exchange_registers(register_frame& frame) {
     for (unsigned index = 0; uint16_t * value : frame_registers) std::swap(frame[index++], *value);
 }
 
-uint8_t run_command(uint8_t type) {
-    if ((type & ~device::physical) == device::hard_disk) return hdbios_sasi();
-    if ((type & ~device::physical) == device::scsi_disk) return hdbios_scsi();
+std::optional<uint8_t> run_command(uint8_t type, guest_word caller) {
+    if ((type & ~device::physical) == device::hard_disk) return hdbios_sasi(caller);
+    if ((type & ~device::physical) == device::scsi_disk) return hdbios_scsi(caller);
     const auto access = floppy_access_of(type);
     return access ? fdbios_command(*access) : disk_status::equipment_check;
 }
 
-void serve(uint8_t type, guest_byte caller_flags) {
+// False while the call goes on.
+bool serve(uint8_t type, guest_word caller) {
+    const guest_byte caller_flags{uint16_t(caller.offset + flags_above_return), caller.segment};
     if (type == device::scsi_device) {
         caller_flags = scsi_bios_command(caller_flags);
-    } else {
-        guest::ah = run_command(type);
-        caller_flags.set(flag_cf, guest::ah >= disk_status::first_failure);
+        return true;
     }
+    const std::optional<uint8_t> status = run_command(type, caller);
+    if (!status) return false;
+    guest::ah = *status;
+    caller_flags.set(flag_cf, *status >= disk_status::first_failure);
+    return true;
+}
+
+// The ROM returns into the BIOS's own entry instead, with the registers of the call, and that goes on with it
+// while its caller waits.
+void return_through_bios(const register_frame& frame, guest_word place, guest_word caller) {
+    const uint16_t below = place.offset - sizeof(return_frame);
+    write_guest_record(place.segment, below, frame);
+    write_guest_record(place.segment, below + sizeof(frame),
+                       return_frame{bios_rom::disk_trap, bios_rom::segment, caller[2]});
+    guest::sp = guest::bp = below;
 }
 
 }  // namespace
 
 void diskbios_dispatch() {
-    if (const uint8_t rom = work_area::disk_roms[guest::al >> 4]) return pass_on_to_rom(rom);
-    serve(guest::al & device::type_mask, guest_byte{guest::sp, guest::ss}[flags_above_return]);
+    const guest_word caller{guest::sp, guest::ss};
+    const uint8_t rom = work_area::disk_roms[guest::al >> 4];
+    if (rom && !hdbios_holds(caller)) return pass_on_to_rom(rom);
+    if (!serve(guest::al & device::type_mask, caller)) repeat_trap();
 }
 
 void diskbios_serve_rom(uint8_t device_type) {
-    const guest_byte place{guest::bp, guest::ss};
+    const guest_word place{guest::bp, guest::ss};
     auto frame = read_guest_record<register_frame>(place.segment, place.offset);
+    const guest_word caller = place[frame.size()];
     exchange_registers(frame);
-    serve(device_type, place[sizeof(frame) + flags_above_return]);
+    const bool has_ended = serve(device_type, caller);
     exchange_registers(frame);
+    if (!has_ended) return return_through_bios(frame, place, caller);
     write_guest_record(place.segment, place.offset, frame);
 }

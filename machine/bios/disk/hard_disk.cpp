@@ -2,10 +2,13 @@
 // otherwise DL:CX is the sector's number.
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <tuple>
 
 #include "machine/bios/disk/disk.h"
 #include "machine/bios/service.h"
 #include "machine/core/frametime.h"
+#include "machine/core/host.h"
 #include "machine/core/settings.h"
 #include "storage/disk/sxsi.h"
 
@@ -140,19 +143,54 @@ uint8_t transfer(const sxsi_unit& unit, bus kind, bool writing) {
     return status;
 }
 
-// The host takes a while over this, which the emulation is not to catch up on afterwards.
-uint8_t format_unit(const sxsi_unit& unit) {
+// A whole unit is formatted a few megabytes at a time, and its caller is held in the call in between. Each
+// step costs the guest a frame at most, and the host answers its user between steps, which a slow disk
+// makes shorter.
+constexpr uint32_t format_step_bytes = 4 * megabyte;
+constexpr uint32_t format_step_ms = 50;
+constexpr uint32_t format_steps_per_second = 60;
+
+struct unit_format {
+    uint16_t ax;
+    uint16_t caller_segment, caller_offset;  // where the call's return address lies
+    uint32_t next_track = 0;
+
+    bool is_for(const unit_format& call) const {
+        return std::tie(ax, caller_segment, caller_offset) ==
+               std::tie(call.ax, call.caller_segment, call.caller_offset);
+    }
+};
+std::optional<unit_format> held_format;
+
+std::optional<uint8_t> format_unit(const sxsi_unit& unit, guest_word caller) {
+    unit_format call{guest::ax, caller.segment, caller.offset};
+    if (held_format && held_format->is_for(call)) call.next_track = held_format->next_track;
+    held_format.reset();
+
+    // The host's time spent here is not for the emulation to catch up on afterwards.
     const uint32_t frames = frametime_count();
+    const uint32_t started = host_tick_ms();
+    const int32_t clocks = cpu_clocks_left;
     const uint32_t tracks = unit.heads * unit.cylinders;
+    const uint32_t track_bytes = unit.sectors * unit.sector_size;
     uint8_t status = disk_status::ok;
-    for (uint32_t track = 0; track < tracks && status == disk_status::ok; ++track)
-        status = sxsi_format_track(unit.code, track * unit.sectors);
+    const auto has_time = [&](uint32_t bytes) {
+        return bytes < format_step_bytes && host_tick_ms() - started < format_step_ms;
+    };
+    for (uint32_t bytes = 0; call.next_track < tracks && status == disk_status::ok && has_time(bytes);
+         bytes += track_bytes)
+        status = sxsi_format_track(unit.code, call.next_track++ * unit.sectors);
     frametime_set_count(frames);
-    return status;
+    const int32_t step_clocks = pccore_config.cpu_clock_hz / format_steps_per_second;
+    cpu_clocks_left = std::max(cpu_clocks_left, clocks - step_clocks);
+
+    if (status != disk_status::ok || call.next_track == tracks) return status;
+    held_format = call;
+    return {};
 }
 
-uint8_t format_tracks(const sxsi_unit& unit, bus kind) {
-    if (guest::ah & format_whole_unit) return kind == bus::scsi ? format_unit(unit) : bad_address;
+std::optional<uint8_t> format_tracks(const sxsi_unit& unit, bus kind, guest_word caller) {
+    if (guest::ah & format_whole_unit) return kind == bus::scsi ? format_unit(unit, caller) : bad_address;
     if (guest::dl != 0) return disk_status::end_of_cylinder;
     const auto sector = addressed_sector(unit, kind);
     return sector ? sxsi_format_track(unit.code, *sector) : bad_address;
@@ -167,7 +205,7 @@ uint8_t run_scsi_only(const sxsi_unit& unit, disk_command command) {
     return size_matches ? disk_status::ok : disk_status::equipment_check;
 }
 
-uint8_t run_command(bus kind) {
+std::optional<uint8_t> run_command(bus kind, guest_word caller) {
     const sxsi_unit* const unit = sxsi_unit_get(guest::al);
     if (!unit) return disk_status::not_ready;
     const auto command = disk_command(bit_field(guest::ah, 0, 4));
@@ -184,7 +222,7 @@ uint8_t run_command(bus kind) {
     case sense: return sense_unit(*unit, kind);
     case read:
     case write: return transfer(*unit, kind, command == write);
-    case format: return format_tracks(*unit, kind);
+    case format: return format_tracks(*unit, kind, caller);
     default: return kind == bus::scsi ? run_scsi_only(*unit, command) : disk_status::equipment_check;
     }
 }
@@ -195,13 +233,21 @@ bool is_fitted(uint8_t interface) {
 
 }  // namespace
 
-uint8_t hdbios_sasi() {
-    if (is_fitted(interface_ide)) return run_command(bus::ide);
-    return is_fitted(interface_sasi) ? run_command(bus::sasi) : disk_status::not_ready;
+std::optional<uint8_t> hdbios_sasi(guest_word caller) {
+    if (is_fitted(interface_ide)) return run_command(bus::ide, caller);
+    return is_fitted(interface_sasi) ? run_command(bus::sasi, caller) : disk_status::not_ready;
 }
 
-uint8_t hdbios_scsi() {
-    return is_fitted(interface_scsi) ? run_command(bus::scsi) : disk_status::not_ready;
+std::optional<uint8_t> hdbios_scsi(guest_word caller) {
+    return is_fitted(interface_scsi) ? run_command(bus::scsi, caller) : disk_status::not_ready;
+}
+
+bool hdbios_holds(guest_word caller) {
+    return held_format && held_format->is_for({guest::ax, caller.segment, caller.offset});
+}
+
+void hdbios_reset() {
+    held_format.reset();
 }
 
 bool hdbios_serves(uint8_t unit_code) {

@@ -1,4 +1,8 @@
+#include <filesystem>
+
+#include "machine/system/statefile.h"
 #include "storage/blank_image.h"
+#include "storage/disk/sxsi.h"
 #include "support/files.h"
 #include "tests/machine/bios/bios_test.h"
 
@@ -244,6 +248,66 @@ TEST_F(hard_disk_bios, a_format_fills_one_track_or_a_whole_scsi_unit) {
 
     EXPECT_EQ(call(0x1B, {.ax = 0x8DA0}).ah(), 0);
     EXPECT_TRUE(read_file(machine_config.SCSIHDD[0]) == vhd_image(byte_vector(contents.size(), 0xE5)));
+}
+
+// Formatting this takes a few steps, with frames in between.
+class whole_unit_format : public hard_disk_bios {
+protected:
+    static constexpr uint8_t unit = 0x21;
+    static constexpr hard_disk_layout large_disk{160, 8, 32, 512};
+    static constexpr size_t capacity = 160 * 8 * 32 * 512;
+    static constexpr registers call_registers{.ax = 0x8DA1, .bx = 0x1234, .cx = 0x5678, .dx = 0x9ABC};
+
+    void insert_short_image() {
+        sxsi_detach_image(unit);
+        folder.write("large.hdd", vhd_image(noise_bytes(capacity / 4), large_disk));
+        sxsi_set_device(unit, sxsi_device::hard_disk);
+        ASSERT_TRUE(sxsi_attach_image(unit, path()));
+    }
+
+    std::string path() const { return folder.path("large.hdd"); }
+
+    // The caller is held after a frame, with part of the unit done.
+    void begin_format() {
+        begin_call(0x1B, call_registers);
+        run_frames(1);
+        EXPECT_FALSE(has_returned());
+        EXPECT_LT(std::filesystem::file_size(path()), 220 + capacity / 2);
+    }
+
+    void expect_whole_unit_formatted() {
+        registers done = call_registers;
+        done.ax = 0x00A1;
+        EXPECT_EQ(end_call(), done);
+        EXPECT_TRUE(read_file(path()) == vhd_image(byte_vector(capacity, 0xE5), large_disk));
+    }
+};
+
+TEST_F(whole_unit_format, goes_on_across_frames_through_the_rom_or_the_bios_alone) {
+    for (const bool through_rom : {true, false}) {
+        SCOPED_TRACE(through_rom);
+        insert_short_image();
+        if (!through_rom) phys_write8(0x4BA, 0);  // no ROM for SCSI disks addressed by sector number
+        begin_format();
+        expect_whole_unit_formatted();
+    }
+}
+
+TEST_F(whole_unit_format, starts_again_after_a_state_load_or_a_reset_in_the_middle) {
+    insert_short_image();
+    begin_format();
+    ASSERT_EQ(statefile_save(folder.path("state")), statefile_ok);
+    run_frames(1);
+    insert_short_image();
+    ASSERT_EQ(statefile_load(folder.path("state")), statefile_ok);
+    expect_whole_unit_formatted();
+
+    insert_short_image();
+    begin_format();
+    start();
+    insert_short_image();
+    begin_format();
+    expect_whole_unit_formatted();
 }
 
 TEST_F(hard_disk_bios, the_scsi_device_service_sets_the_callers_flags_through_the_rom) {
