@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cpu/flag_names.h"
 #include "cpu/ia32/registers.h"
 #include "machine/core/host.h"
 #include "support/strings.h"
@@ -12,12 +13,12 @@ namespace {
 
 std::string flags_line() {
     const auto is = [](uint32_t flag) -> int { return bool(cpu_flags() & flag); };
+    const auto name = [](uint32_t flag) { return flag_name(cpu_flags(), flag); };
     return str_format(
         "eflag=%08x [ ID=%d VIP=%d VIF=%d AC=%d VM=%d RF=%d NT=%d IOPL=%d %s %s %s TF=%d %s %s %s %s %s ]\n",
         ia32.eflags, is(flag_id), is(flag_vip), is(flag_vif), is(flag_ac), is(flag_vm), is(flag_rf),
-        is(flag_nt), iopl(), is(flag_of) ? "OV" : "NV", is(flag_df) ? "UP" : "DN", is(flag_if) ? "EI" : "DI",
-        is(flag_tf), is(flag_sf) ? "NG" : "PL", is(flag_zf) ? "ZR" : "NZ", is(flag_af) ? "AC" : "NA",
-        is(flag_pf) ? "PE" : "PO", is(flag_cf) ? "CY" : "NC");
+        is(flag_nt), iopl(), name(flag_of), name(flag_df), name(flag_if), is(flag_tf), name(flag_sf),
+        name(flag_zf), name(flag_af), name(flag_pf), name(flag_cf));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "machine/system/debug_dump.h"
 
 #include "cpu/cpu.h"
+#include "cpu/flag_names.h"
 #include "machine/board/system_port.h"
 #include "machine/core/linear.h"
 #include "machine/core/memory.h"
@@ -10,15 +11,6 @@
 #include "support/textio.h"
 
 namespace {
-
-constexpr struct {
-    uint32_t flag;
-    const char* when_clear;
-    const char* when_set;
-} flag_texts[] = {
-    {flag_of, "NV", "OV"}, {flag_df, "DN", "UP"}, {flag_if, "DI", "EI"}, {flag_sf, "PL", "NG"},
-    {flag_zf, "NZ", "ZR"}, {flag_af, "NA", "AC"}, {flag_pf, "PO", "PE"}, {flag_cf, "NC", "CY"},
-};
 
 constexpr struct {
     segment_index segment;
@@ -43,9 +35,9 @@ void dump_bytes(std::string_view name, byte_view bytes) {
 
 std::string debug_flags_text(uint16_t flags) {
     std::string text;
-    for (const auto& each : flag_texts) {
+    for (const flag_name_pair& each : flag_names) {
         if (!text.empty()) text += ' ';
-        text += flags & each.flag ? each.when_set : each.when_clear;
+        text += flag_name(flags, each.flag);
     }
     return text;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// For instance "NV DN EI PL NZ NA PO NC".
+// For instance "NV UP EI PL NZ NA PO NC".
 std::string debug_flags_text(uint16_t flags);
 
 // The 16-bit registers and the flags, on two lines.

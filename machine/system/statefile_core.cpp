@@ -1,5 +1,8 @@
 #include "machine/system/statefile_core.h"
 
+#include <algorithm>
+#include <span>
+
 #include "audio/mixer.h"
 #include "cpu/cpu.h"
 #include "machine/board/control/epson.h"
@@ -8,25 +11,33 @@
 
 namespace {
 
-using piece_list = std::array<byte_span, 3>;
+using piece_list = std::span<const byte_span>;
 
-piece_list memory_pieces() {
+std::array<byte_span, 3> memory_pieces() {
     return {memory_range(0, mem::low_memory_end),
             memory_range(mem::second_bank + mem::plane_b, 3 * mem::plane_size),
             memory_range(mem::second_bank + mem::plane_e, mem::plane_size)};
 }
 
-piece_list epson_pieces() {
+// The RAM under the ROM comes last, and a section may end in front of it.
+std::array<byte_span, 4> epson_pieces() {
     return {bytes_of(epson), memory_range(mem::itf_copy, mem::rom_top_size),
-            memory_range(mem::second_bank + mem::rom, mem::rom_size)};
+            memory_range(mem::second_bank + mem::rom, mem::rom_size),
+            memory_range(mem::epson_ram, mem::rom_size)};
 }
 
-int save_pieces(statefile_handle& section, const piece_list& pieces) {
+size_t size_of_pieces(piece_list pieces) {
+    size_t size = 0;
+    for (const byte_span piece : pieces) size += piece.size();
+    return size;
+}
+
+int save_pieces(statefile_handle& section, piece_list pieces) {
     for (const byte_span piece : pieces) statefile_write(section, piece);
     return statefile_ok;
 }
 
-int load_pieces(statefile_handle& section, const piece_list& pieces) {
+int load_pieces(statefile_handle& section, piece_list pieces) {
     int result = statefile_ok;
     for (const byte_span piece : pieces) result |= statefile_read(section, piece);
     return result;
@@ -74,8 +85,17 @@ int statefile_save_epson(statefile_handle& section) {
     return pccore_config.is_epson() ? save_pieces(section, epson_pieces()) : statefile_ok;
 }
 
+// A section that ends in front of the RAM under the ROM leaves that RAM cleared, as the program starts with
+// it.
 int statefile_load_epson(statefile_handle& section) {
-    return load_pieces(section, epson_pieces());
+    const auto pieces = epson_pieces();
+    const piece_list without_ram = piece_list(pieces).first(pieces.size() - 1);
+    const size_t stored = section.stored.left();
+    if (stored == size_of_pieces(without_ram)) {
+        std::ranges::fill(pieces.back(), uint8_t{0});
+        return load_pieces(section, without_ram);
+    }
+    return stored == size_of_pieces(pieces) ? load_pieces(section, pieces) : statefile_failed;
 }
 
 int statefile_load_keystat(statefile_handle& section) {

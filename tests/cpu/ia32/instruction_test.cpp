@@ -213,6 +213,11 @@ TEST_F(instruction, what_cannot_be_emulated_is_shown_with_the_registers) {
     EXPECT_THAT(host.message_boxes.back(),
                 StartsWith("ia32_panic: RDTSC: not implemented yet!\neax=00000010 "));
     EXPECT_THAT(host.message_boxes.back(), HasSubstr("\neip=00000002 prev_eip=00000000\nes=1000 cs=1000 "));
+    EXPECT_THAT(host.message_boxes.back(), HasSubstr(" IOPL=0 NV UP DI TF=0 PL NZ NA PO NC ]"));
+    load_code(byte_vector{0x0F, 0x31});
+    cpu_set_flags(flag_if | flag_df, true);
+    EXPECT_THROW(run_slice(), host_aborted);
+    EXPECT_THAT(host.message_boxes.back(), HasSubstr(" IOPL=0 NV DN EI TF=0 PL NZ NA PO NC ]"));
 
     ia32.idtr_limit = 0;
     EXPECT_THROW(execute(byte_vector{0xCC}), host_aborted);

@@ -30,7 +30,7 @@ TEST_F(debug_views, registers_show_the_overflow_flag_and_freeze_while_locked) {
     const std::vector<std::string> rows = debug_view_rows(view, 25);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_THAT(rows[0], StartsWith(is_pc9821 ? "EAX=00001234 EBX=" : "AX=1234  BX="));
-    EXPECT_THAT(rows[3], testing::ContainsRegex("IP=0+   OV .* CY$"));
+    EXPECT_THAT(rows[3], testing::ContainsRegex("IP=0+   OV UP .* CY$"));
     guest::ax = 0;
     EXPECT_EQ(debug_view_rows(view, 25), rows);
 }

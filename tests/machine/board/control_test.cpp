@@ -53,13 +53,19 @@ TEST_F(control, the_software_dip_switches_take_odd_parity_only) {
     EXPECT_EQ(ioport_in8(0x811E), open_bus);
 }
 
+TEST_F(control, flags_are_named_as_debuggers_name_them) {
+    EXPECT_EQ(debug_flags_text(0x0202), "NV UP EI PL NZ NA PO NC");
+    EXPECT_EQ(debug_flags_text(0x0400), "NV DN DI PL NZ NA PO NC");
+    EXPECT_EQ(debug_flags_text(0x0ED5), "OV DN EI NG ZR AC PE CY");
+}
+
 TEST_F(control, dumps_hold_the_registers_with_the_overflow_flag_and_the_segments) {
     power_on();
     load_code(byte_vector{0x12});
     guest::ax = 0xBEEF;
     cpu_set_flags(flag_of | flag_if | flag_cf, true);
     EXPECT_THAT(debug_register_line(), testing::StartsWith("AX=beef  BX=0000"));
-    EXPECT_THAT(debug_register_line(), testing::EndsWith("CS=1000  IP=0000   OV DN EI PL NZ NA PO CY\r\n"));
+    EXPECT_THAT(debug_register_line(), testing::EndsWith("CS=1000  IP=0000   OV UP EI PL NZ NA PO CY\r\n"));
 
     debug_dump_registers();
     debug_dump_memory();

@@ -8,6 +8,8 @@
 
 namespace {
 
+using testing::ElementsAre;
+
 constexpr size_t section_header_size = 16;
 
 struct statefile : machine_test {
@@ -18,6 +20,8 @@ struct statefile : machine_test {
         load_code(byte_vector{0xF4});
         cpu_set_a20(true);
         phys_write8(0x180000, 0x42);
+        phys_write8(0xE8000, 0x11);  // into the RAM under the ROM
+        phys_write8(0xFFFFF, 0x22);
         ioport_out8(0x8E9, 1);
         ioport_out8(0x8E1, 0x80);
         ioport_out8(0x7FDD, 0x00);
@@ -44,6 +48,19 @@ struct statefile : machine_test {
         return std::ranges::find(sections, name, &statefile_section::name)->data.data() - saved.data();
     }
 
+    // The saved file with one section cut short or lengthened.
+    byte_vector with_section_size(std::string_view name, size_t size) const {
+        byte_vector file = statefile_begin();
+        const auto sections = *statefile_split(saved);
+        for (const statefile_section& section : sections) {
+            byte_vector data(section.data.begin(), section.data.end());
+            if (section.name == name) data.resize(size);
+            statefile_append_section(file, section.name, data);
+        }
+        statefile_finish(file);
+        return file;
+    }
+
     void expect_a_freshly_reset_machine() {
         EXPECT_EQ(guest::cs, reset_cs);
         EXPECT_EQ(sysport_command("clock"), "10MHz");
@@ -63,7 +80,7 @@ TEST_F(statefile, holds_every_section_in_order_and_at_its_size) {
         // clang-format off
         {"PCCORE", 28},     {"CPU286", is_pc9821 ? 424 : 112},      {"MEMORY", 1245184}, {"EXTMEM", megabyte},
         {"VRAMEX", 524288}, {"ARTIC", 8},       {"CGROM", 12},      {"CGWINDOW", 12},    {"CRTC", 24},
-        {"CRTC2", 6},       {"DMAC", 224},      {"EGC", 648},       {"EPSON", 131074},   {"FDC", 32884},
+        {"CRTC2", 6},       {"DMAC", 224},      {"EGC", 648},       {"EPSON", 229378},   {"FDC", 32884},
         {"EMSIO", 20},      {"GDC1", is_pc9821 ? 1840 : 768},       {"GDC2", 7},         {"PIT", 40},
         {"MOUSE", 36},      {"NECIO", 1},       {"NMIIO", 4},       {"VKZSYSPORT", 48},  {"PIC", 24},
         {"RS232C", 16},     {"SYSTEMPORT", 1},  {"uPD4990", 20},    {"VRAMCTRL", is_pc9821 ? 84 : 16},
@@ -98,6 +115,30 @@ TEST_F(statefile, a_differently_set_up_machine_becomes_the_saved_one) {
     EXPECT_EQ(host.port(port_slot::com1).state, port_state);
     EXPECT_TRUE(event_is_pending(event_id::mouse));
     EXPECT_EQ(sysport_command("clock"), "10MHz");
+}
+
+// The machine reads that RAM only through a copy into its second ROM bank.
+std::array<uint8_t, 2> ram_under_the_rom() {
+    ioport_out8(0xC07, 0x2A);
+    ioport_out8(0x43D, 0x10);
+    return {phys_read8(0xE8000), phys_read8(0xFFFFF)};
+}
+
+TEST_F(statefile, an_epson_machine_keeps_what_it_wrote_under_its_rom) {
+    constexpr size_t without_ram = 2 + 32768 + 98304, with_ram = without_ram + 98304;
+    phys_write8(0xE8000, 0x33);
+    EXPECT_EQ(load(saved), statefile_ok);
+    EXPECT_THAT(ram_under_the_rom(), ElementsAre(0x11, 0x22));
+
+    EXPECT_EQ(load(with_section_size("EPSON", without_ram)), statefile_ok);
+    EXPECT_THAT(ram_under_the_rom(), ElementsAre(0, 0));
+    run_frames(1);
+
+    for (const size_t size : {without_ram - 1, without_ram + 1, with_ram - 1, with_ram + 1}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(load(with_section_size("EPSON", size)), statefile_failed);
+        expect_a_freshly_reset_machine();
+    }
 }
 
 TEST_F(statefile, a_file_that_is_foreign_or_cut_short_leaves_the_machine_untouched) {
