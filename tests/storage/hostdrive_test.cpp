@@ -162,6 +162,7 @@ TEST(fcb_names, host_names_lose_what_dos_does_not_allow_and_never_half_a_charact
 }
 
 TEST_P(hostdrive, a_search_lists_the_folder_that_its_pattern_names) {
+    ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);  // for writing, and so shared with nobody
     EXPECT_THAT(list(R"(\????????.???)", 0x16),
                 UnorderedElementsAre(".          ", "..         ", "HELLO   TXT", "SUBFOLDE   "));
     EXPECT_EQ(returned_ax(), 0x12);

@@ -54,8 +54,12 @@ hostfile open_for_attributes(std::string_view path,
 // Empty when the system cannot say.
 std::wstring opened_path(const hostfile& file) {
     constexpr DWORD form = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    std::wstring path(GetFinalPathNameByHandleW(handle_of(file), nullptr, 0, form), L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(handle_of(file), path.data(), path.size(), form);
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle_of(file), path.data(), path.size(), form);
+    if (length >= path.size()) {  // the room that it needs
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(handle_of(file), path.data(), path.size(), form);
+    }
     path.resize(length < path.size() ? length : 0);
     return path;
 }
@@ -76,22 +80,31 @@ hostfile kept_within(std::wstring_view root, hostfile file) {
     return file && lies_within(file, root) ? std::move(file) : hostfile();
 }
 
-// Describes what the entry that the listing stands on leads to, unless that lies outside the root.
-bool examine_entry(const hostdir_listing& listing, BY_HANDLE_FILE_INFORMATION& target) {
-    const std::string_view name = listing.found.cFileName;
-    if (name == "." || name == "..") return false;
-    const hostfile file = open_for_attributes(path_join(listing.folder, name));
-    return file && lies_within(file, listing.root) && GetFileInformationByHandle(handle_of(file), &target);
+// Describes what the entry that the listing stands on leads to, unless that lies outside the root. The
+// listing describes a reparse point itself.
+bool examine_entry(const hostdir_listing& listing, folder_entry& entry) {
+    const WIN32_FIND_DATAA& found = listing.found;
+    if (found.cFileName == std::string_view(".") || found.cFileName == std::string_view("..")) return false;
+    const hostfile file = open_for_attributes(path_join(listing.folder, found.cFileName));
+    if (!file || !lies_within(file, listing.root)) return false;
+
+    BY_HANDLE_FILE_INFORMATION target{};
+    target.dwFileAttributes = found.dwFileAttributes;
+    target.ftLastWriteTime = found.ftLastWriteTime;
+    target.nFileSizeLow = found.nFileSizeLow;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !GetFileInformationByHandle(handle_of(file), &target))
+        return false;
+    entry = {found.cFileName, target.nFileSizeLow, target.dwFileAttributes,
+             local_time_of(target.ftLastWriteTime).value_or(date_time{})};
+    return true;
 }
 
 // Gives the entry that the listing stands on, or the next one that may be listed.
 bool take_entry(hostdir_listing& listing, folder_entry& entry) {
-    BY_HANDLE_FILE_INFORMATION target;
-    while (!examine_entry(listing, target)) {
+    while (!examine_entry(listing, entry)) {
         if (!FindNextFileA(listing.search, &listing.found)) return false;
     }
-    entry = {listing.found.cFileName, target.nFileSizeLow, target.dwFileAttributes,
-             local_time_of(target.ftLastWriteTime).value_or(date_time{})};
     return true;
 }
 
