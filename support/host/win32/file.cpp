@@ -44,11 +44,11 @@ std::optional<date_time> local_time_of(const FILETIME& utc) {
 // mounted folders alike. Wine does the same for the host's links inside its drives, though it does not mark
 // a link to a file as a reparse point: so every entry of a listing is opened to be checked, not only those.
 
-hostfile open_for_attributes(std::string_view path,
+// Such a handle conflicts with no other. Without FILE_FLAG_BACKUP_SEMANTICS it opens no folder.
+hostfile open_for_attributes(std::string_view path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS,
                              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) {
-    return hostfile(
-        reinterpret_cast<intptr_t>(CreateFileA(native_path(path).c_str(), FILE_READ_ATTRIBUTES, sharing,
-                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(native_path(path).c_str(), FILE_READ_ATTRIBUTES,
+                                                           sharing, nullptr, OPEN_EXISTING, flags, nullptr)));
 }
 
 // Empty when the system cannot say.
@@ -78,6 +78,14 @@ bool lies_within(const hostfile& file, std::wstring_view root) {
 
 hostfile kept_within(std::wstring_view root, hostfile file) {
     return file && lies_within(file, root) ? std::move(file) : hostfile();
+}
+
+// A file is opened for reading or writing only once it is known to lie inside, through the handle that was
+// checked: the same file, whatever has been renamed or linked since.
+hostfile open_within(std::string_view root, std::string_view path, DWORD access, DWORD sharing) {
+    const hostfile found = kept_within(resolved_folder(root), open_for_attributes(path, 0));
+    if (!found) return {};
+    return hostfile(reinterpret_cast<intptr_t>(ReOpenFile(handle_of(found), access, sharing, 0)));
 }
 
 // Describes what the entry that the listing stands on leads to, unless that lies outside the root. The
@@ -128,26 +136,25 @@ hostfile hostfile_create(std::string_view path) {
 }
 
 hostfile hostfile_open_within(std::string_view root, std::string_view path) {
-    const std::wstring inside = resolved_folder(root);
-    if (hostfile file = kept_within(inside, open_file(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING)))
-        return file;
-    return kept_within(inside, open_file(path, GENERIC_READ, 0, OPEN_EXISTING));
+    if (hostfile file = open_within(root, path, GENERIC_READ | GENERIC_WRITE, 0)) return file;
+    return open_within(root, path, GENERIC_READ, 0);
 }
 
 hostfile hostfile_open_read_within(std::string_view root, std::string_view path) {
-    return kept_within(resolved_folder(root), open_file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    return open_within(root, path, GENERIC_READ, FILE_SHARE_READ);
 }
 
 // A name that exists, as a file that may not be emptied or as a link to anything, makes CREATE_NEW fail. The
 // folder, held without FILE_SHARE_DELETE, cannot be renamed meanwhile; should the new file still have come
 // to lie outside, it goes again at once.
 hostfile hostfile_create_within(std::string_view root, std::string_view path) {
-    const std::wstring inside = resolved_folder(root);
-    if (hostfile file = kept_within(inside, open_file(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING)))
+    if (hostfile file = open_within(root, path, GENERIC_READ | GENERIC_WRITE, 0))
         return hostfile_truncate(file) ? std::move(file) : hostfile();
 
-    const hostfile folder = kept_within(
-        inside, open_for_attributes(path_cut_file_name(path), FILE_SHARE_READ | FILE_SHARE_WRITE));
+    const std::wstring inside = resolved_folder(root);
+    const hostfile folder =
+        kept_within(inside, open_for_attributes(path_cut_file_name(path), FILE_FLAG_BACKUP_SEMANTICS,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE));
     if (!folder) return {};
     hostfile file = open_file(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW);
     if (!file || lies_within(file, inside)) return file;
