@@ -112,7 +112,7 @@ std::vector<search_entry> hostdrv_list_folder(std::string_view host_path) {
     std::vector<search_entry> entries;
     std::set<fcb_name> taken;
     folder_entry found;
-    const hostdir listing = hostdir_first(host_path, found);
+    const hostdir listing = hostdir_first(machine_config.hdrvroot, host_path, found);
     for (bool more = listing != nullptr; more; more = hostdir_next(listing, found)) {
         const std::optional<fcb_name> name = fcb_from_host_name(found.name);
         if (name && is_ordinary_name(found.name) && taken.insert(*name).second)

@@ -1,7 +1,8 @@
 // The host folder `hdrvroot` as the guest sees it.
 //
 // A DOS path never reaches the host. Each of its components is looked up in a listing of the folder before
-// it, and the host path is made of the names found there; only a new file's name comes from the guest.
+// it, and the host path is made of the names found there; only a new file's name comes from the guest. What
+// is listed, opened or created lies inside `hdrvroot`, wherever links or junctions in it would lead.
 #pragma once
 
 #include <array>

@@ -22,8 +22,9 @@ struct file_slot {
 std::vector<file_slot> slots;
 
 hostfile open_existing(std::string_view path, file_access access) {
+    const std::string& root = machine_config.hdrvroot;
     const bool may_write = access != file_access::read && hostdrv_is_writable();
-    return may_write ? hostfile_open(path) : hostfile_open_read(path);
+    return may_write ? hostfile_open_within(root, path) : hostfile_open_read_within(root, path);
 }
 
 // ---- The state section: this header, `hostdrv`, the slots and the listing
@@ -65,8 +66,8 @@ std::optional<uint16_t> hostdrv_open_file(std::string_view host_path, file_acces
                                           open_action action) {
     const size_t number = std::ranges::find_if(slots, &file_slot::is_free) - slots.begin();
     if (number == most_slots) return {};
-    hostfile file =
-        action == open_action::create ? hostfile_create(host_path) : open_existing(host_path, access);
+    hostfile file = action == open_action::create ? hostfile_create_within(machine_config.hdrvroot, host_path)
+                                                  : open_existing(host_path, access);
     if (!file) return {};
 
     if (number == slots.size()) slots.emplace_back();

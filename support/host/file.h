@@ -45,6 +45,13 @@ hostfile hostfile_open(std::string_view path);       // for reading and writing 
 hostfile hostfile_open_read(std::string_view path);  // shared with other readers
 hostfile hostfile_create(std::string_view path);     // empties a file that exists
 
+// The same for a file that must lie inside the folder `root`. What decides is the file that the host opened,
+// wherever links, junctions or other names led it, and not the path: nothing outside is opened or emptied,
+// and a new file is made only in a folder inside, never at the end of a link.
+hostfile hostfile_open_within(std::string_view root, std::string_view path);
+hostfile hostfile_open_read_within(std::string_view root, std::string_view path);
+hostfile hostfile_create_within(std::string_view root, std::string_view path);
+
 inline void hostfile_close(hostfile& file) {
     file = {};
 }

@@ -23,9 +23,10 @@ struct hostdir_closer {
 };
 using hostdir = std::unique_ptr<hostdir_listing, hostdir_closer>;
 
-// Starts a listing and gives its first entry; null when the folder is missing or empty.
-// "." and ".." are never listed.
-hostdir hostdir_first(std::string_view folder, folder_entry& entry);
+// Starts a listing of a folder inside `root` and gives its first entry; null when the folder is missing,
+// empty or, by whatever way its path took, outside. "." and ".." are never listed, nor an entry that leads
+// outside `root`; a link that stays inside is described by what it leads to.
+hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry);
 
 // False at the end.
 bool hostdir_next(const hostdir& listing, folder_entry& entry);

@@ -4,6 +4,7 @@
 //   --seeds=FOLDER   first write the subject's seeds there
 #include "tests/fuzz/fuzzer.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -119,11 +120,12 @@ const temp_folder& program_folder() {
     return folder;
 }
 
-// The linker sends the file layer's calls of open() through here.
+// The linker sends the file layer's calls of open() through here. A descriptor opened with O_PATH reads and
+// writes nothing: the file layer looks through one at what a path leads to before it opens anything.
 extern "C" int __real_open(const char* path, int flags, mode_t mode);
 extern "C" int __wrap_open(const char* path, int flags, mode_t mode) {
     const int handle = __real_open(path, flags, mode);
-    if (handle >= 0 && !permitted_folder.empty()) {
+    if (handle >= 0 && !(flags & O_PATH) && !permitted_folder.empty()) {
         const std::string place = std::filesystem::weakly_canonical(path);
         require(place.starts_with(permitted_folder), "files stay in their folder, unlike " + place);
     }

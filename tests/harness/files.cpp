@@ -15,6 +15,7 @@ temp_folder::temp_folder() {
 }
 
 temp_folder::~temp_folder() {
+    if (has_links_) remove_with_links(path_);
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }

@@ -20,8 +20,16 @@ public:
     std::string write(std::string_view name, byte_view contents) const;
     std::string write(std::string_view name, std::string_view text) const;
 
+    // Makes `name` a symbolic link of the host to `target`, which is relative to the link's folder and has
+    // '/' between its parts.
+    void link(std::string_view name, std::string_view target) const;
+
 private:
+    // Takes links for no more than links, as some hosts' own removal does not.
+    static void remove_with_links(const std::string& folder);
+
     std::string path_;
+    mutable bool has_links_ = false;
 };
 
 // Empty when there is no such file.

@@ -8,6 +8,7 @@
 
 namespace {
 
+using testing::AnyOf;
 using testing::UnorderedElementsAre;
 
 // Where things lie in the first 64 KB of the guest.
@@ -124,8 +125,21 @@ struct hostdrive : storage_test, testing::WithParamInterface<dos_version> {
     std::map<std::filesystem::path, uintmax_t> all_host_files() {
         std::map<std::filesystem::path, uintmax_t> sizes;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-            sizes[entry.path()] = entry.is_directory() ? 0 : entry.file_size();
+            sizes[entry.path()] = entry.is_regular_file() ? entry.file_size() : 0;
         return sizes;
+    }
+
+    // Links that a user made, or that came with a folder from elsewhere. Those that lead out have the names
+    // that a guest would give them, so that no host tells them apart from a new file by case.
+    void make_links() {
+        folder.write("outside/other.txt", "outside");
+        folder.link("root/OUT.TXT", "../secret.txt");
+        folder.link("root/OUTDIR", "../outside");
+        folder.link("root/sub folder/UP", "../../outside");
+        folder.link("root/DANGLING", "../made.txt");
+        folder.link("root/in.txt", "hello.txt");
+        folder.link("root/indir", "sub folder");
+        ASSERT_EQ(host_text("OUTDIR/other.txt"), "outside");
     }
 
     const dos_version dos = GetParam();
@@ -148,6 +162,7 @@ TEST(fcb_names, host_names_lose_what_dos_does_not_allow_and_never_half_a_charact
 }
 
 TEST_P(hostdrive, a_search_lists_the_folder_that_its_pattern_names) {
+    ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);  // for writing, and so shared with nobody
     EXPECT_THAT(list(R"(\????????.???)", 0x16),
                 UnorderedElementsAre(".          ", "..         ", "HELLO   TXT", "SUBFOLDE   "));
     EXPECT_EQ(returned_ax(), 0x12);
@@ -307,6 +322,37 @@ TEST_P(hostdrive, no_crafted_name_opens_or_creates_anything) {
     EXPECT_EQ(all_host_files(), before);
 }
 
+TEST_P(hostdrive, links_that_lead_out_of_the_folder_are_neither_listed_nor_followed) {
+    make_links();
+    const auto before = all_host_files();
+    EXPECT_THAT(list(R"(\????????.???)", 0x16),
+                UnorderedElementsAre(".          ", "..         ", "HELLO   TXT", "SUBFOLDE   ",
+                                     "IN      TXT", "INDIR      "));
+    EXPECT_THAT(list(R"(\SUBFOLDE\????????.???)", 0x16),
+                ElementsAre(".          ", "..         ", "README  MAR"));
+    EXPECT_THAT(list(R"(\OUTDIR\????????.???)", 0x16), ElementsAre());
+    EXPECT_EQ(call_on(get_attributes, R"(\OUT.TXT)"), 2);
+    EXPECT_EQ(call_on(change_directory, R"(\OUTDIR)"), 3);
+
+    const std::string outside[] = {
+        R"(\OUT.TXT)",        R"(\OUTDIR\OTHER.TXT)",    R"(\SUBFOLDE\UP\OTHER.TXT)",
+        R"(\OUTDIR\NEW.TXT)", R"(\SUBFOLDE\UP\NEW.TXT)", R"(\DANGLING)"};
+    phys_write8(sda + 0x2DD, 0x11);
+    for (const uint8_t access : {0, 2}) {
+        machine_config.hdrv_acc = access;
+        for (const std::string& name : outside) {
+            for (const uint8_t number : {open_file, create_file, extended_open})
+                EXPECT_THAT(call_on(number, name), AnyOf(3, access ? 3 : 5)) << name;
+        }
+    }
+    EXPECT_EQ(all_host_files(), before);
+
+    ASSERT_EQ(call_on(open_file, R"(\IN.TXT)"), 0);
+    EXPECT_EQ(read(5), "Hello");
+    ASSERT_EQ(call_on(open_file, R"(\INDIR\README.MAR)"), 0);
+    EXPECT_EQ(read(6), "inside");
+}
+
 TEST_P(hostdrive, open_files_and_a_search_survive_a_state_load) {
     ASSERT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 0);
     file = sft + 0x100;
@@ -352,7 +398,9 @@ TEST_P(hostdrive, a_state_reopens_only_what_the_present_settings_allow) {
 
     const byte_vector saved = read_file(folder.path("state"));
     const size_t path_field = text_of_bytes(saved).rfind(machine_config.hdrvroot);
-    for (const char* name : {"secret.txt", "root\\..\\secret.txt", "root\\sub folder/../../secret.txt"}) {
+    make_links();
+    for (const char* name : {"secret.txt", "root\\..\\secret.txt", "root\\sub folder/../../secret.txt",
+                             "root\\OUT.TXT", "root\\OUTDIR\\other.txt", "root\\sub folder\\UP\\other.txt"}) {
         byte_vector altered = saved;
         sjis_copy({reinterpret_cast<char*>(&altered[path_field]), path_capacity}, folder.path(name));
         folder.write("state", altered);

@@ -15,10 +15,10 @@ using testing::ElementsAre;
 using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
-std::vector<std::string> names_in(const std::string& folder) {
+std::vector<std::string> names_in(const std::string& folder, const std::string& root = "") {
     std::vector<std::string> names;
     folder_entry entry;
-    if (const hostdir listing = hostdir_first(folder, entry)) {
+    if (const hostdir listing = hostdir_first(root.empty() ? folder : root, folder, entry)) {
         do names.push_back(entry.name);
         while (hostdir_next(listing, entry));
     }
@@ -65,6 +65,34 @@ TEST(hostfile, a_path_is_never_cut_short) {
     EXPECT_FALSE(hostfile_create(folder.path("a\0b"s)));
     EXPECT_FALSE(hostfile_create(folder.path(std::string(path_capacity - folder.path().size(), 'a'))));
     EXPECT_THAT(names_in(folder.path()), ElementsAre());
+}
+
+TEST(hostfile, nothing_outside_a_folder_is_opened_emptied_created_or_listed_through_a_link) {
+    const temp_folder folder;
+    const std::string root = folder.path("root");
+    folder.write("outside/secret", "outside");
+    folder.write("root/inside", "inside");
+    for (const auto& [name, target] : {std::pair{"to_secret", "../outside/secret"},
+                                       {"to_outside", "../outside"},
+                                       {"dangling", "../outside/new"},
+                                       {"to_inside", "inside"},
+                                       {"up", ".."}})
+        folder.link("root/" + std::string(name), target);
+    ASSERT_EQ(read_file(folder.path("root/to_outside/secret")).size(), 7u);
+
+    const std::pair<const char*, bool> paths[] = {
+        {"root/inside", true},         {"root/to_inside", true},
+        {"root/to_secret", false},     {"root/to_outside/secret", false},
+        {"root/up/root/inside", true}, {"root/to_outside/new", false},
+        {"root/dangling", false},      {"root/up/outside/secret", false},
+    };
+    for (const auto open : {hostfile_open_within, hostfile_open_read_within, hostfile_create_within}) {
+        for (const auto& [name, opens] : paths) EXPECT_EQ(bool(open(root, folder.path(name))), opens) << name;
+    }
+    EXPECT_EQ(read_file(folder.path("outside/secret")).size(), 7u);
+    EXPECT_THAT(names_in(folder.path("outside")), ElementsAre("secret"));
+    EXPECT_THAT(names_in(root), UnorderedElementsAre("inside", "to_inside"));
+    EXPECT_THAT(names_in(folder.path("root/to_outside"), root), ElementsAre());
 }
 
 TEST(hostfile, saving_replaces_the_file_and_leaves_nothing_behind) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -18,6 +19,7 @@
 
 struct hostdir_listing {
     DIR* folder;
+    std::string root;  // as the system resolves it
 };
 
 namespace {
@@ -51,6 +53,55 @@ hostfile open_file(std::string_view path, int flags, int lock) {
     return file;
 }
 
+// ---- Confinement to a folder
+//
+// A descriptor opened with O_PATH reads and writes nothing, so that opening it has no effect on what it
+// leads to. The system resolves the path once, and its entry in /proc names what it found; through that
+// entry the same file is opened again, whatever has been renamed or linked since.
+
+std::string proc_entry(int handle) {
+    return "/proc/self/fd/" + std::to_string(handle);
+}
+
+// Empty when the system cannot say.
+std::string opened_path(int handle) {
+    std::array<char, PATH_MAX> path;
+    const ssize_t length = readlink(proc_entry(handle).c_str(), path.data(), path.size());
+    return length > 0 && static_cast<size_t>(length) < path.size() ? std::string(path.data(), length) : "";
+}
+
+std::string resolved_folder(std::string_view path) {
+    const hostfile folder(open(native_path(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder ? opened_path(folder.handle()) : "";
+}
+
+// Whether the handle has `root` (resolved) open, or something below it.
+bool lies_within(int handle, std::string_view root) {
+    const std::string path = opened_path(handle);
+    if (root.empty() || !path.starts_with(root)) return false;
+    return path.size() == root.size() || root.ends_with('/') || path[root.size()] == '/';
+}
+
+hostfile found_within(std::string_view root, std::string_view path, int flags = 0) {
+    hostfile found(open(native_path(path).c_str(), O_PATH | O_CLOEXEC | flags));
+    return found && lies_within(found.handle(), root) ? std::move(found) : hostfile();
+}
+
+hostfile open_within(std::string_view root, std::string_view path, int flags, int lock) {
+    const hostfile found = found_within(resolved_folder(root), path);
+    return found ? open_file(proc_entry(found.handle()), flags, lock) : hostfile();
+}
+
+// A name in a listing leads nowhere, to something inside the root or to something outside. Only a link can
+// lead out of a folder that is itself inside.
+bool status_within(const hostdir_listing& listing, const char* name, struct stat& status) {
+    const int folder = dirfd(listing.folder);
+    if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISLNK(status.st_mode)) return true;
+    const hostfile target(openat(folder, name, O_PATH | O_CLOEXEC));
+    return target && lies_within(target.handle(), listing.root) && fstat(target.handle(), &status) == 0;
+}
+
 }  // namespace
 
 hostfile::~hostfile() {
@@ -68,6 +119,30 @@ hostfile hostfile_open_read(std::string_view path) {
 
 hostfile hostfile_create(std::string_view path) {
     hostfile file = open_file(path, O_RDWR | O_CREAT, LOCK_EX);
+    if (!hostfile_truncate(file)) return {};
+    return file;
+}
+
+hostfile hostfile_open_within(std::string_view root, std::string_view path) {
+    if (hostfile file = open_within(root, path, O_RDWR, LOCK_EX)) return file;
+    return open_within(root, path, O_RDONLY, LOCK_EX);
+}
+
+hostfile hostfile_open_read_within(std::string_view root, std::string_view path) {
+    return open_within(root, path, O_RDONLY, LOCK_SH);
+}
+
+// A name that exists, as a file that may not be emptied or as a link to anything, makes O_EXCL fail.
+hostfile hostfile_create_within(std::string_view root, std::string_view path) {
+    hostfile file = open_within(root, path, O_RDWR, LOCK_EX);
+    if (!file) {
+        const hostfile folder = found_within(resolved_folder(root), path_cut_file_name(path), O_DIRECTORY);
+        const std::string name = native_path(path_file_name(path));
+        if (!folder) return {};
+        file = hostfile(
+            openat(folder.handle(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+        if (!file || flock(file.handle(), LOCK_EX | LOCK_NB) != 0) return {};
+    }
     if (!hostfile_truncate(file)) return {};
     return file;
 }
@@ -122,10 +197,12 @@ bool hostfile_replace(std::string_view from, std::string_view to) {
     return std::rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
 }
 
-hostdir hostdir_first(std::string_view folder, folder_entry& entry) {
-    DIR* const opened = opendir(native_path(path_join(folder, ".")).c_str());
+hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry) {
+    std::string inside = resolved_folder(root);
+    const hostfile found = found_within(inside, path_join(folder, "."), O_DIRECTORY);
+    DIR* const opened = found ? opendir(proc_entry(found.handle()).c_str()) : nullptr;
     if (!opened) return nullptr;
-    hostdir listing(new hostdir_listing{opened});
+    hostdir listing(new hostdir_listing{opened, std::move(inside)});
     if (!hostdir_next(listing, entry)) return nullptr;
     return listing;
 }
@@ -134,8 +211,7 @@ bool hostdir_next(const hostdir& listing, folder_entry& entry) {
     while (const dirent* found = readdir(listing->folder)) {
         const std::string name = found->d_name;
         struct stat status;
-        if (name == "." || name == ".." || fstatat(dirfd(listing->folder), name.c_str(), &status, 0) != 0)
-            continue;
+        if (name == "." || name == ".." || !status_within(*listing, name.c_str(), status)) continue;
         entry = {name, static_cast<uint32_t>(status.st_size), attributes_of(status), written_time_of(status)};
         return true;
     }

@@ -11,6 +11,8 @@
 struct hostdir_listing {
     HANDLE search;
     WIN32_FIND_DATAA found;
+    std::string folder;
+    std::wstring root;  // as the system resolves it
 };
 
 namespace {
@@ -36,14 +38,81 @@ std::optional<date_time> local_time_of(const FILETIME& utc) {
     return std::bit_cast<date_time>(time);
 }
 
-// Gives the entry that the listing stands on, or the next one that is not "." or "..".
-bool take_entry(hostdir_listing& listing, folder_entry& entry) {
+// ---- Confinement to a folder
+//
+// The system gives the path by which it reached what a handle has open, through links, junctions and
+// mounted folders alike. Wine does the same for the host's links inside its drives, though it does not mark
+// a link to a file as a reparse point: so every entry of a listing is opened to be checked, not only those.
+
+// Such a handle conflicts with no other. Without FILE_FLAG_BACKUP_SEMANTICS it opens no folder.
+hostfile open_for_attributes(std::string_view path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS,
+                             DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) {
+    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(native_path(path).c_str(), FILE_READ_ATTRIBUTES,
+                                                           sharing, nullptr, OPEN_EXISTING, flags, nullptr)));
+}
+
+// Empty when the system cannot say.
+std::wstring opened_path(const hostfile& file) {
+    constexpr DWORD form = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle_of(file), path.data(), path.size(), form);
+    if (length >= path.size()) {  // the room that it needs
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(handle_of(file), path.data(), path.size(), form);
+    }
+    path.resize(length < path.size() ? length : 0);
+    return path;
+}
+
+std::wstring resolved_folder(std::string_view path) {
+    const hostfile folder = open_for_attributes(path);
+    return folder ? opened_path(folder) : std::wstring();
+}
+
+// Whether the file is `root` (resolved) or lies below it.
+bool lies_within(const hostfile& file, std::wstring_view root) {
+    const std::wstring path = opened_path(file);
+    if (root.empty() || !path.starts_with(root)) return false;
+    return path.size() == root.size() || root.ends_with(L'\\') || path[root.size()] == L'\\';
+}
+
+hostfile kept_within(std::wstring_view root, hostfile file) {
+    return file && lies_within(file, root) ? std::move(file) : hostfile();
+}
+
+// A file is opened for reading or writing only once it is known to lie inside, through the handle that was
+// checked: the same file, whatever has been renamed or linked since.
+hostfile open_within(std::string_view root, std::string_view path, DWORD access, DWORD sharing) {
+    const hostfile found = kept_within(resolved_folder(root), open_for_attributes(path, 0));
+    if (!found) return {};
+    return hostfile(reinterpret_cast<intptr_t>(ReOpenFile(handle_of(found), access, sharing, 0)));
+}
+
+// Describes what the entry that the listing stands on leads to, unless that lies outside the root. The
+// listing describes a reparse point itself.
+bool examine_entry(const hostdir_listing& listing, folder_entry& entry) {
     const WIN32_FIND_DATAA& found = listing.found;
-    while (found.cFileName == std::string_view(".") || found.cFileName == std::string_view("..")) {
+    if (found.cFileName == std::string_view(".") || found.cFileName == std::string_view("..")) return false;
+    const hostfile file = open_for_attributes(path_join(listing.folder, found.cFileName));
+    if (!file || !lies_within(file, listing.root)) return false;
+
+    BY_HANDLE_FILE_INFORMATION target{};
+    target.dwFileAttributes = found.dwFileAttributes;
+    target.ftLastWriteTime = found.ftLastWriteTime;
+    target.nFileSizeLow = found.nFileSizeLow;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !GetFileInformationByHandle(handle_of(file), &target))
+        return false;
+    entry = {found.cFileName, target.nFileSizeLow, target.dwFileAttributes,
+             local_time_of(target.ftLastWriteTime).value_or(date_time{})};
+    return true;
+}
+
+// Gives the entry that the listing stands on, or the next one that may be listed.
+bool take_entry(hostdir_listing& listing, folder_entry& entry) {
+    while (!examine_entry(listing, entry)) {
         if (!FindNextFileA(listing.search, &listing.found)) return false;
     }
-    entry = {found.cFileName, found.nFileSizeLow, found.dwFileAttributes,
-             local_time_of(found.ftLastWriteTime).value_or(date_time{})};
     return true;
 }
 
@@ -64,6 +133,34 @@ hostfile hostfile_open_read(std::string_view path) {
 
 hostfile hostfile_create(std::string_view path) {
     return open_file(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+}
+
+hostfile hostfile_open_within(std::string_view root, std::string_view path) {
+    if (hostfile file = open_within(root, path, GENERIC_READ | GENERIC_WRITE, 0)) return file;
+    return open_within(root, path, GENERIC_READ, 0);
+}
+
+hostfile hostfile_open_read_within(std::string_view root, std::string_view path) {
+    return open_within(root, path, GENERIC_READ, FILE_SHARE_READ);
+}
+
+// A name that exists, as a file that may not be emptied or as a link to anything, makes CREATE_NEW fail. The
+// folder, held without FILE_SHARE_DELETE, cannot be renamed meanwhile; should the new file still have come
+// to lie outside, it goes again at once.
+hostfile hostfile_create_within(std::string_view root, std::string_view path) {
+    if (hostfile file = open_within(root, path, GENERIC_READ | GENERIC_WRITE, 0))
+        return hostfile_truncate(file) ? std::move(file) : hostfile();
+
+    const std::wstring inside = resolved_folder(root);
+    const hostfile folder =
+        kept_within(inside, open_for_attributes(path_cut_file_name(path), FILE_FLAG_BACKUP_SEMANTICS,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE));
+    if (!folder) return {};
+    hostfile file = open_file(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW);
+    if (!file || lies_within(file, inside)) return file;
+    FILE_DISPOSITION_INFO gone{.DeleteFile = TRUE};
+    SetFileInformationByHandle(handle_of(file), FileDispositionInfo, &gone, sizeof(gone));
+    return {};
 }
 
 int64_t hostfile_seek(const hostfile& file, int64_t offset, seek_from origin) {
@@ -121,8 +218,9 @@ bool hostfile_replace(std::string_view from, std::string_view to) {
     return MoveFileExA(native_path(from).c_str(), native_path(to).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-hostdir hostdir_first(std::string_view folder, folder_entry& entry) {
-    hostdir listing(new hostdir_listing);
+hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry) {
+    hostdir listing(
+        new hostdir_listing{INVALID_HANDLE_VALUE, {}, std::string(folder), resolved_folder(root)});
     listing->search = FindFirstFileA(native_path(path_join(folder, "*.*")).c_str(), &listing->found);
     if (listing->search == INVALID_HANDLE_VALUE || !take_entry(*listing, entry)) return nullptr;
     return listing;

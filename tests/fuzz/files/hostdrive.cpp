@@ -30,7 +30,7 @@ std::string chosen_path(fuzz_input& input) {
     for (unsigned parts = input.byte() % 8; parts > 0; --parts) {
         const std::string_view part = input.one_of<std::string_view>(
             {"\\HELLO.TXT", "\\SUB", "\\NEW.TXT", "\\????????.???", "\\..", "\\.", "\\", "/", "..",
-             "SECRET.TXT", "\\CON", "\x95\\", ":", " ", ""});
+             "SECRET.TXT", "\\CON", "\x95\\", ":", " ", "\\OUT", "\\OUT.TXT", "\\GONE", ""});
         path += part.empty() ? text_of_bytes(input.bytes(input.byte() % 16)) : part;
     }
     return path;
@@ -83,6 +83,10 @@ void run(fuzz_input& input) {
     machine.folder.write("SECRET.TXT", "outside");
     machine.folder.write("root/sub/a long name.markdown", "inside");
     const std::string hello = machine.folder.write("root/hello.txt", greeting);
+    machine.folder.link("root/OUT", "..");
+    machine.folder.link("root/OUT.TXT", "../SECRET.TXT");
+    machine.folder.link("root/GONE", "../NEW.TXT");
+    machine.folder.link("root/sub/IN.TXT", "../hello.txt");
     confine_files_to(root);
 
     const uint8_t kind = input.byte();
@@ -96,7 +100,7 @@ void run(fuzz_input& input) {
 
     if (is_writable) return;
     require(text_of_bytes(read_file(hello)) == greeting, "a read-only drive keeps its files");
-    require(std::distance(std::filesystem::recursive_directory_iterator(root), {}) == 3,
+    require(std::distance(std::filesystem::recursive_directory_iterator(root), {}) == 7,
             "a read-only drive gains no files");
 }
 
