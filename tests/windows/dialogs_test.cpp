@@ -310,11 +310,18 @@ TEST_P(dialogs, screenshots_and_sound_logs_are_written) {
     EXPECT_EQ(extent(bitmap->width(), bitmap->height()), extent(640, 400));
 }
 
-TEST_P(dialogs, only_a_font_of_a_known_kind_is_taken) {
+TEST_P(dialogs, only_a_file_that_holds_a_font_is_taken) {
+    constexpr char title[] = "Select font file";
     ASSERT_TRUE(boot_panel());
-    for (const char* name : {"FONT.ROM", "notes.txt"}) {
+    command(CMD_FONT);
+    ASSERT_TRUE(choose_file(title, folder.write("FONT.ROM", noise_bytes(0x46800))));
+    command(CMD_BMP_SAVE);
+    ASSERT_TRUE(choose_file("Save as bitmap file", folder.path("screen.bmp")));
+    folder.write("notes.txt", "");
+    for (const char* name : {"screen.bmp", "notes.txt"}) {
         command(CMD_FONT);
-        ASSERT_TRUE(choose_file("Select font file", folder.write(name, noise_bytes(4096))));
+        ASSERT_TRUE(choose_file(title, folder.path(name)));
+        EXPECT_THAT(error_message(title), HasSubstr(folder.path(name)));
     }
     expect_profile({{"fontfile", folder.path("FONT.ROM").c_str()}});
 }
