@@ -200,6 +200,21 @@ TEST_P(dialogs, cancel_stores_nothing) {
     EXPECT_EQ(text_of_bytes(read_file(own_file("ini"))), text_of_bytes(before));
 }
 
+TEST_P(dialogs, the_chip_page_shows_the_chips_of_the_machine_and_stores_only_what_it_offers) {
+    ASSERT_TRUE(boot_panel("GRCG_EGC=1\ncolor16b=false"));
+    const HWND sheet = open(CMD_SCREEN_OPTIONS, "Screen option");
+    const HWND page = turn_to_page(sheet, 1);
+    const auto checked = [&](int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
+    EXPECT_EQ(checked(IDC_CHARGER_GRCG), !is_pc9821_program());
+    EXPECT_EQ(checked(IDC_CHARGER_EGC), is_pc9821_program());
+    EXPECT_FALSE(checked(IDC_CHARGER_GRCG_PLUS));
+    EXPECT_EQ(checked(IDC_16_COLOURS), is_pc9821_program());
+    keep_picture(sheet);
+    ASSERT_TRUE(close_dialog(sheet, IDOK));
+    command(CMD_DISP_VSYNC);  // so that the profile is written
+    expect_profile({{"GRCG_EGC", "1"}, {"color16b", "false"}});
+}
+
 TEST_P(dialogs, about_shows_the_new_clock_after_a_reset) {
     ASSERT_TRUE(boot_panel("clk_base=1996800"));
     const HWND configure = open(CMD_CONFIGURE, "Configure");
