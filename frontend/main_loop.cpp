@@ -29,6 +29,7 @@ void run_frame(bool draw) {
 
 void end_frame_group(unsigned frames_waited) {
     for (const utility_window_hooks& utility : utility_windows()) utility.update(frames_waited);
+    utility_windows_keep_in_front();
     debugview_refresh();
     if (frontend_config.DspClock && titlebar_measure()) titlebar_update(title_drives | title_speed);
 }

@@ -69,16 +69,22 @@ void fontrom_init_semigraphics() {
     }
 }
 
-font_type fontrom_load(std::string_view path, bool force) {
-    const font_type type = fontrom_file_type(path);
-    if (type == font_type::unknown && !force) return type;
+bool fontrom_load(std::string_view path, bool force) {
+    if (fontrom_file_type(path) == font_type::unknown && !force) return false;
 
+    const byte_vector before =
+        force ? byte_vector{} : byte_vector(fontrom_image.begin(), fontrom_image.end());
     clear_kanji();
     put_builtin_ank();
     missing_parts missing;
     read_font_file(path, missing);
+    const bool supplied = missing.any_claimed();
+    if (!supplied && !force) {
+        std::ranges::copy(before, fontrom_image.begin());
+        return false;
+    }
     for (const char* fallback : {"FONT.BMP", "FONT.ROM", "PC88.FNT"})
         read_font_file(progdir_path(fallback), missing);
     if (!missing.only_8x8_at_most()) read_font_bitmap(host_font_bitmap(), missing);
-    return type;
+    return supplied;
 }

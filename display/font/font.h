@@ -57,5 +57,6 @@ font_type fontrom_file_type(std::string_view path);
 // Once, before the first load.
 void fontrom_init_semigraphics();
 
-// Rebuilds all but the user-defined characters. A file of unknown type changes nothing unless `force` is set.
-font_type fontrom_load(std::string_view path, bool force);
+// Rebuilds all but the user-defined characters, and answers whether the file supplied any part of the font.
+// Unless `force` is set, a file that supplies nothing changes nothing.
+bool fontrom_load(std::string_view path, bool force);

@@ -25,9 +25,11 @@ public:
     }
 
     bool only_8x8_at_most() const { return (bits_ & ~part_ank_8x8) == 0; }
+    bool any_claimed() const { return bits_ != all_parts; }
 
 private:
-    uint8_t bits_ = 0x3F;
+    static constexpr uint8_t all_parts = 0x3F;
+    uint8_t bits_ = all_parts;
 };
 
 // Character codes, rows or cells; both ends count.

@@ -3,6 +3,7 @@
 #include "display/font/font.h"
 #include "display/hardware/changes.h"
 #include "display/render/snapshot.h"
+#include "frontend/desktop/modal.h"
 #include "frontend/dialogs/dialogs.h"
 #include "frontend/dialogs/framework/file_dialogs.h"
 #include "frontend/logic/frontend_config.h"
@@ -53,7 +54,13 @@ std::vector<file_filter> screenshot_filters(const snapshot_image& image) {
 
 void font_select_command(HWND owner) {
     const auto file = dialog_open_file(owner, font_files, machine_config.fontfile);
-    if (!file || fontrom_load(file->path, false) == font_type::unknown) return;
+    if (!file) return;
+    if (!fontrom_load(file->path, false)) {
+        return error_box(
+            owner,
+            "Couldn't load " + file->path + "\n\nThe file holds no font of a kind and size that can be read.",
+            font_files.title);
+    }
     gdc_display_flags.text_flags |= plane::redraw;
     machine_config.fontfile = file->path;
     settings_changed_flags |= changed::setting;

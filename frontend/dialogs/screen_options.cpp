@@ -45,24 +45,27 @@ void gdc_changed() {
     redraw_graphics();
 }
 
+// A PC-9821 always has the EGC and 16 colours. The page shows them, and has nothing of them to store.
+void show_fixed_chips(HWND page) {
+    control_set_checked(page, IDC_CHARGER_EGC, true);
+    control_set_checked(page, IDC_16_COLOURS, true);
+    for (int id = IDC_CHARGER_GROUP; id <= IDC_16_COLOURS; ++id) control_enable(page, id, false);
+}
+
 dialog_form chip_page(machine_settings& machine) {
     constexpr uint8_t charger_bits = 0x03;
-    return {
+    dialog_form page{
         .template_id = IDD_SCREEN_CHIP,
-        .bindings =
-            {
-                bind_radios(IDC_GDC_7220, machine.uPD72020, {false, true}).then(gdc_changed),
-                bind_radios(IDC_CHARGER_NONE, {machine.GRCG_EGC, charger_bits}, {0, 1, 2, 3})
-                    .then(redraw_graphics),
-                bind_check(IDC_16_COLOURS, machine.color16b),
-            },
-        // A PC-9821 always has the EGC and 16 colours.
-        .on_open =
-            [](HWND page) {
-                for (int id = IDC_CHARGER_GROUP; id <= IDC_16_COLOURS; ++id)
-                    control_enable(page, id, !is_pc9821);
-            },
+        .bindings = {bind_radios(IDC_GDC_7220, machine.uPD72020, {false, true}).then(gdc_changed)},
     };
+    if constexpr (is_pc9821) {
+        page.on_open = show_fixed_chips;
+    } else {
+        page.bindings.push_back(bind_radios(IDC_CHARGER_NONE, {machine.GRCG_EGC, charger_bits}, {0, 1, 2, 3})
+                                    .then(redraw_graphics));
+        page.bindings.push_back(bind_check(IDC_16_COLOURS, machine.color16b));
+    }
+    return page;
 }
 
 // The slider sets the wait during the display. Where there is one, an access in the retrace waits one clock.

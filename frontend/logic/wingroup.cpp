@@ -149,6 +149,19 @@ void wingroup_follow(wingroup& group, const rect& reference_frame) {
     }
 }
 
+point stacked_below(const rect& leader, std::span<const rect> others) {
+    point place{leader.x.start, leader.y.end};
+    for (bool stacked = true; stacked;) {
+        stacked = false;
+        for (const rect& other : others) {
+            if (origin_of(other) != place || other.y.end <= place.y) continue;
+            place.y = other.y.end;
+            stacked = true;
+        }
+    }
+    return place;
+}
+
 rect keep_in_work_area(rect frame, const rect& work_area) {
     return {keep_within(frame.x, work_area.x), keep_within(frame.y, work_area.y)};
 }

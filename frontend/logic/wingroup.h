@@ -56,6 +56,10 @@ rect attach_frame(rect frame, per_axis<attachment> attached, const rect& parent)
 // Brings the frames of the attached entries along to where the reference window is now.
 void wingroup_follow(wingroup& group, const rect& reference_frame);
 
+// Where a window that has no place of its own opens: against the bottom of `leader` with its left edge level,
+// or below the windows that already lie there one under the other.
+point stacked_below(const rect& leader, std::span<const rect> others);
+
 // Moved into the work area. The left and top edges win when it does not fit.
 rect keep_in_work_area(rect frame, const rect& work_area);
 

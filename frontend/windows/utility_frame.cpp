@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "frontend/host/screen.h"
 #include "frontend/main_window/menus.h"
 #include "frontend/profile.h"
 #include "frontend/program.h"
+#include "frontend/windows/utility_windows.h"
 
 void utility_frame::register_class() const {
     window_register_class(spec_.class_name, spec_.procedure,
@@ -26,14 +28,28 @@ void utility_frame::write_profile(std::vector<profile_key> own_keys) {
     profile_write_table(profile_file_name, spec_.title, with_frame_keys(std::move(own_keys)));
 }
 
+// A window that has no place of its own yet opens below the main window, where it moves along with it.
+point utility_frame::opening_place() const {
+    const bool has_place = left_ != default_position && top_ != default_position;
+    if (has_place || screen_is_full() || !window_is_restored(main_window))
+        return origin_of(window_frame(window_));
+    std::vector<rect> others;
+    for (const utility_window_hooks& utility : utility_windows()) {
+        if (const HWND other = utility.get(); other && other != window_)
+            others.push_back(window_frame(other));
+    }
+    return stacked_below(window_frame(main_window), others);
+}
+
+// Owned by the main window, it stays in front of it, and is hidden while the main window is minimised.
 bool utility_frame::create(extent client_size) {
     // The frame can be measured only around a client area that is not squeezed to nothing.
     constexpr int room_for_frame = 100;
     window_ = CreateWindowA(spec_.class_name, spec_.title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left_,
-                            top_, client_size.x, client_size.y + room_for_frame, nullptr, nullptr,
+                            top_, client_size.x, client_size.y + room_for_frame, main_window, nullptr,
                             resource_module, nullptr);
     if (!window_) return false;
-    const point origin = origin_of(window_frame(window_));
+    const point origin = opening_place();
     apply_type();
     window_fit_client(window_, client_size, origin);
     return true;

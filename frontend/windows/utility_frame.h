@@ -50,6 +50,7 @@ public:
 
 private:
     std::vector<profile_key> with_frame_keys(std::vector<profile_key> own_keys);
+    point opening_place() const;
     void apply_type() const;
 
     utility_frame_spec spec_;

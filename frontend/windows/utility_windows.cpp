@@ -1,6 +1,8 @@
 #include "frontend/windows/utility_windows.h"
 
+#include <cstdio>
 #include "frontend/logic/frontend_config.h"
+#include "frontend/program.h"
 
 std::span<const utility_window_hooks> utility_windows() {
     static constexpr utility_window_hooks all[] = {
@@ -23,4 +25,25 @@ void utility_windows_open_enabled() {
 
 void utility_windows_destroy() {
     for (const utility_window_hooks& utility : utility_windows()) utility.destroy();
+}
+
+namespace {
+
+bool lies_behind_main_window(HWND window) {
+    for (HWND below = GetWindow(main_window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        if (below == window) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void utility_windows_keep_in_front() {
+    for (const utility_window_hooks& utility : utility_windows()) {
+        const HWND window = utility.get();
+        if (!window || !lies_behind_main_window(window)) continue;
+        const HWND above_main = GetWindow(main_window, GW_HWNDPREV);
+        SetWindowPos(window, above_main ? above_main : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }

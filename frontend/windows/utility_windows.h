@@ -63,3 +63,7 @@ std::span<const utility_window_hooks> utility_windows();
 
 void utility_windows_open_enabled();  // those that the settings ask for
 void utility_windows_destroy();
+
+// At the end of each frame group. Being owned by the main window, they belong in front of it; but Wine lets
+// it come up past them when a dialog closes or when it is restored, and tells it nothing.
+void utility_windows_keep_in_front();

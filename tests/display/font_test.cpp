@@ -4,6 +4,7 @@
 
 #include "display/font/glyphs.h"
 #include "support/files.h"
+#include "support/formats/bmp.h"
 #include "support/host/hostfont.h"
 #include "tests/harness/machine_test.h"
 
@@ -54,11 +55,10 @@ TEST_F(fonts, each_rom_gives_its_characters_from_the_right_place) {
         SCOPED_TRACE(testing::Message() << name << " at " << std::hex << in_file);
         const temp_folder elsewhere;
         const byte_vector file = noise_bytes(size);
-        EXPECT_NE(fontrom_load(elsewhere.write(name, file), false), font_type::unknown);
+        EXPECT_TRUE(fontrom_load(elsewhere.write(name, file), false));
         EXPECT_EQ(glyph_at(in_image), lines_of(file, in_file, stride));
-
-        fontrom_load(elsewhere.write(name, byte_view(file).first(size - 1)), false);
-        EXPECT_NE(glyph_at(in_image), lines_of(file, in_file, stride)) << "a short file was used";
+        EXPECT_FALSE(fontrom_load(elsewhere.write(name, byte_view(file).first(size - 1)), false))
+            << "a short file was used";
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(fonts, missing_parts_come_from_the_program_folder_and_user_characters_sta
     fontrom_image[user] = 0x5A;
 
     fontrom_load(elsewhere.write("KANJI.ROM", chosen), false);
-    EXPECT_EQ(fontrom_load("readme.txt", false), font_type::unknown);
+    EXPECT_FALSE(fontrom_load("readme.txt", false));
 
     EXPECT_EQ(glyph_at(font::kanji(0x01, 0x21)), lines_of(chosen, 0x420, 2));
     EXPECT_EQ(glyph_at(font::kanji(0x09, 'A')), builtin_kanji(0x09, 'A')->left);
@@ -78,6 +78,21 @@ TEST_F(fonts, missing_parts_come_from_the_program_folder_and_user_characters_sta
     EXPECT_EQ(glyph_at(font::kanji(0x30, 0x20)), lines_of(fallback, 0x1800 + 0x2F * 3072, 1));
     EXPECT_EQ(fontrom_image[user], 0x5A);
     EXPECT_FALSE(hostfile_attributes(progdir_path("font.tmp")));
+}
+
+// Such as a screenshot that was taken for a font bitmap.
+TEST_F(fonts, a_file_that_supplies_nothing_changes_nothing_except_at_start_up) {
+    const temp_folder elsewhere;
+    ASSERT_TRUE(fontrom_load(elsewhere.write("FONT.ROM", noise_bytes(0x46800)), false));
+    const byte_vector loaded(fontrom_image.begin(), fontrom_image.end());
+    byte_vector screenshot = bmp_headers(bmp_info_header(640, 400, 8));
+    screenshot.resize(screenshot.size() + 256 * 4 + 640 * 400);
+    const std::string path = elsewhere.write("screen.bmp", screenshot);
+
+    EXPECT_FALSE(fontrom_load(path, false));
+    EXPECT_TRUE(std::ranges::equal(fontrom_image, loaded));
+    EXPECT_FALSE(fontrom_load(path, true));
+    EXPECT_FALSE(std::ranges::equal(fontrom_image, loaded));
 }
 
 TEST_F(fonts, an_empty_folder_gets_the_hosts_kanji_where_there_are_any) {

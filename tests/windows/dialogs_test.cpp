@@ -200,6 +200,21 @@ TEST_P(dialogs, cancel_stores_nothing) {
     EXPECT_EQ(text_of_bytes(read_file(own_file("ini"))), text_of_bytes(before));
 }
 
+TEST_P(dialogs, the_chip_page_shows_the_chips_of_the_machine_and_stores_only_what_it_offers) {
+    ASSERT_TRUE(boot_panel("GRCG_EGC=1\ncolor16b=false"));
+    const HWND sheet = open(CMD_SCREEN_OPTIONS, "Screen option");
+    const HWND page = turn_to_page(sheet, 1);
+    const auto checked = [&](int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
+    EXPECT_EQ(checked(IDC_CHARGER_GRCG), !is_pc9821_program());
+    EXPECT_EQ(checked(IDC_CHARGER_EGC), is_pc9821_program());
+    EXPECT_FALSE(checked(IDC_CHARGER_GRCG_PLUS));
+    EXPECT_EQ(checked(IDC_16_COLOURS), is_pc9821_program());
+    keep_picture(sheet);
+    ASSERT_TRUE(close_dialog(sheet, IDOK));
+    command(CMD_DISP_VSYNC);  // so that the profile is written
+    expect_profile({{"GRCG_EGC", "1"}, {"color16b", "false"}});
+}
+
 TEST_P(dialogs, about_shows_the_new_clock_after_a_reset) {
     ASSERT_TRUE(boot_panel("clk_base=1996800"));
     const HWND configure = open(CMD_CONFIGURE, "Configure");
@@ -310,11 +325,18 @@ TEST_P(dialogs, screenshots_and_sound_logs_are_written) {
     EXPECT_EQ(extent(bitmap->width(), bitmap->height()), extent(640, 400));
 }
 
-TEST_P(dialogs, only_a_font_of_a_known_kind_is_taken) {
+TEST_P(dialogs, only_a_file_that_holds_a_font_is_taken) {
+    constexpr char title[] = "Select font file";
     ASSERT_TRUE(boot_panel());
-    for (const char* name : {"FONT.ROM", "notes.txt"}) {
+    command(CMD_FONT);
+    ASSERT_TRUE(choose_file(title, folder.write("FONT.ROM", noise_bytes(0x46800))));
+    command(CMD_BMP_SAVE);
+    ASSERT_TRUE(choose_file("Save as bitmap file", folder.path("screen.bmp")));
+    folder.write("notes.txt", "");
+    for (const char* name : {"screen.bmp", "notes.txt"}) {
         command(CMD_FONT);
-        ASSERT_TRUE(choose_file("Select font file", folder.write(name, noise_bytes(4096))));
+        ASSERT_TRUE(choose_file(title, folder.path(name)));
+        EXPECT_THAT(error_message(title), HasSubstr(folder.path(name)));
     }
     expect_profile({{"fontfile", folder.path("FONT.ROM").c_str()}});
 }

@@ -14,6 +14,21 @@ const std::string places =
     "[Memory Map]\nWindposX=700\nWindposY=450\n"
     "[VKZ tool]\nWindposX=100\nWindposY=600\n";
 
+// Each partly over the main window.
+const std::string overlapping_places =
+    "\nWindposX=0\nWindposY=0\n"
+    "[Key Display]\nWindposX=500\nWindposY=60\n"
+    "[Soft Keyboard]\nWindposX=450\nWindposY=320\n"
+    "[Memory Map]\nWindposX=150\nWindposY=300\n"
+    "[VKZ tool]\nWindposX=100\nWindposY=420\n";
+
+bool is_in_front_of(HWND upper, HWND lower) {
+    for (HWND below = GetWindow(upper, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        if (below == lower) return true;
+    }
+    return false;
+}
+
 point inside(HWND window, point where) {
     return origin_of(rect_moved(client_of(window), where));
 }
@@ -40,6 +55,25 @@ byte_vector grey_bitmap(extent size) {
 
 class utilities : public program_test {
 protected:
+    // All four, or three in the PC-9801 program, in the order of the profile's sections.
+    std::vector<HWND> open_all(const std::string& places) {
+        if (!boot_panel("toolwind=true\nkeydispl=true" + places)) return {};
+        system_command(CMD_SOFT_KEYBOARD);
+        system_command(CMD_MEMORY_MAP);
+        std::vector<HWND> opened;
+        for (const char* title : {"VKZ tool", "Key Display", "Soft Keyboard", "Memory Map"}) {
+            if (title != std::string("Memory Map") || GetParam().name == std::string(pc9821_program.name))
+                opened.push_back(await_window(title));
+        }
+        return opened;
+    }
+
+    bool are_in_front(std::span<const HWND> utilities) const {
+        return std::ranges::all_of(utilities, [&](HWND utility) {
+            return IsWindowVisible(utility) && is_in_front_of(utility, window);
+        });
+    }
+
     std::string stored(const char* section, const char* key) const {
         char text[MAX_PATH] = "";
         GetPrivateProfileStringA(section, key, "(absent)", text, sizeof(text), own_file("ini").c_str());
@@ -147,4 +181,47 @@ TEST_P(utilities, a_skin_brings_its_bitmap_and_only_the_controls_that_it_places)
     ASSERT_EQ(program->await_exit(), 0u);
     EXPECT_EQ(stored("VKZ tool", "SkinFile"), folder.path("skin.ini"));
     EXPECT_EQ(stored("VKZ tool", "SkinMRU1"), "other.ini");
+}
+
+TEST_P(utilities, stay_in_front_of_the_main_window_and_are_hidden_with_it) {
+    const std::vector<HWND> opened = open_all(overlapping_places);
+    ASSERT_THAT(opened, testing::Not(testing::Contains(nullptr)));
+    for (const HWND utility : opened) EXPECT_EQ(GetWindow(utility, GW_OWNER), window) << window_text(utility);
+
+    click_at(inside(window, {20, 20}));
+    ASSERT_TRUE(eventually([&] { return GetForegroundWindow() == window; }));
+    EXPECT_TRUE(are_in_front(opened));
+    keep_picture(window);
+    command(CMD_FONT);
+    ASSERT_TRUE(close_dialog(await_window("Select font file"), IDCANCEL));
+    EXPECT_TRUE(eventually([&] { return are_in_front(opened); }));
+
+    system_command(SC_MINIMIZE);
+    EXPECT_TRUE(eventually([&] { return std::ranges::none_of(opened, IsWindowVisible); }));
+    system_command(SC_RESTORE);
+    EXPECT_TRUE(eventually([&] { return are_in_front(opened); }));
+    EXPECT_TRUE(std::ranges::none_of(opened, IsIconic));
+
+    // Full screen closes them all; the window brings back those that the profile keeps open.
+    command(CMD_FULL_SCREEN);
+    EXPECT_TRUE(eventually([&] { return std::ranges::none_of(opened, IsWindow); }));
+    command(CMD_WINDOW);
+    const HWND tool = await_window("VKZ tool");
+    ASSERT_TRUE(tool && await_window("Key Display"));
+    EXPECT_EQ(GetWindow(tool, GW_OWNER), window);
+    EXPECT_TRUE(are_in_front(std::array{tool, find_window("Key Display")}));
+    EXPECT_FALSE(find_window("Soft Keyboard"));
+}
+
+TEST_P(utilities, without_a_place_of_their_own_they_open_below_the_main_window_and_follow_it) {
+    ASSERT_TRUE(boot_panel("toolwind=true\nkeydispl=true\nWindposX=0\nWindposY=0"));
+    const HWND tool = await_window("VKZ tool"), display = await_window("Key Display");
+    ASSERT_TRUE(tool && display);
+    const rect main = frame_of(window);
+    EXPECT_EQ(origin_of(frame_of(tool)), (point{main.x.start, main.y.end}));
+    EXPECT_EQ(origin_of(frame_of(display)), (point{main.x.start, frame_of(tool).y.end}));
+
+    system_command(CMD_CENTRE);
+    ASSERT_TRUE(eventually([&] { return frame_of(window) != main; }));
+    EXPECT_EQ(origin_of(frame_of(tool)), (point{frame_of(window).x.start, frame_of(window).y.end}));
 }
