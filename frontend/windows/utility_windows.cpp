@@ -1,6 +1,5 @@
 #include "frontend/windows/utility_windows.h"
 
-#include <cstdio>
 #include "frontend/logic/frontend_config.h"
 #include "frontend/program.h"
 
