@@ -1,5 +1,7 @@
 #include "frontend/windows/utility_windows.h"
 
+#include <algorithm>
+
 #include "frontend/logic/frontend_config.h"
 #include "frontend/program.h"
 
@@ -26,23 +28,17 @@ void utility_windows_destroy() {
     for (const utility_window_hooks& utility : utility_windows()) utility.destroy();
 }
 
-namespace {
-
-bool lies_behind_main_window(HWND window) {
-    for (HWND below = GetWindow(main_window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
-        if (below == window) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
+// One walk down the z-order from the main window: what is found there is put back just above it.
 void utility_windows_keep_in_front() {
-    for (const utility_window_hooks& utility : utility_windows()) {
-        const HWND window = utility.get();
-        if (!window || !lies_behind_main_window(window)) continue;
-        const HWND above_main = GetWindow(main_window, GW_HWNDPREV);
-        SetWindowPos(window, above_main ? above_main : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND below = GetWindow(main_window, GW_HWNDNEXT); below;) {
+        const HWND next = GetWindow(below, GW_HWNDNEXT);
+        const bool is_utility = std::ranges::any_of(
+            utility_windows(), [&](const utility_window_hooks& utility) { return utility.get() == below; });
+        if (is_utility) {
+            const HWND above_main = GetWindow(main_window, GW_HWNDPREV);
+            SetWindowPos(below, above_main ? above_main : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        below = next;
     }
 }

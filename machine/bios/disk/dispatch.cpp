@@ -63,8 +63,9 @@ bool serve(uint8_t type, guest_word caller) {
 void return_through_bios(const register_frame& frame, guest_word place, guest_word caller) {
     const uint16_t below = place.offset - sizeof(return_frame);
     write_guest_record(place.segment, below, frame);
+    const uint16_t caller_flags = read_guest_record<return_frame>(caller.segment, caller.offset).flags;
     write_guest_record(place.segment, below + sizeof(frame),
-                       return_frame{bios_rom::disk_trap, bios_rom::segment, caller[2]});
+                       return_frame{bios_rom::disk_trap, bios_rom::segment, caller_flags});
     guest::sp = guest::bp = below;
 }
 
