@@ -75,7 +75,8 @@ constexpr struct image_format {
 bool fits_a_unit(const disk_geometry& disk, const sxsi_unit& unit, uint64_t file_size) {
     using namespace hdimg_limits;
     const auto sizes = unit.is_scsi() ? std::span<const uint32_t>(scsi_sector_sizes) : ide_sector_sizes;
-    return within(disk.cylinders, 1, UINT16_MAX) && within(disk.heads, 1, UINT8_MAX) &&
+    return within(disk.cylinders, 1, UINT16_MAX) &&
+           within(disk.heads, 1, unit.is_scsi() ? most_scsi_heads : most_heads) &&
            within(disk.sectors, 1, UINT8_MAX) && std::ranges::count(sizes, disk.sector_size) != 0 &&
            within(disk.total_sectors, 1, most_sectors) && disk.data_offset <= file_size;
 }

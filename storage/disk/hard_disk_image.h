@@ -57,10 +57,13 @@ inline constexpr struct sasi_drive {
 } sasi_drives[] = {{4, 153}, {4, 310}, {6, 310}, {8, 310}, {4, 615}, {6, 615}, {8, 615}};
 
 // What a disk can be. The BIOS numbers sectors with 24 bits (DL:CX). Units 00h-03h are SASI disks, of
-// 256-byte sectors, or IDE disks, of 256 or 512; SCSI carries sectors of 1,024 bytes as well. A real header,
-// whose length is the data's offset, is a few kilobytes at most.
+// 256-byte sectors, or IDE disks, of 256 or 512; SCSI carries sectors of 1,024 bytes as well. The SCSI BIOS
+// keeps a unit's heads in four bits, beside the high bits of its cylinders. A real header, whose length is
+// the data's offset, is a few kilobytes at most.
 namespace hdimg_limits {
 inline constexpr uint32_t most_sectors = 1 << 24;
+inline constexpr uint32_t most_heads = 255;
+inline constexpr uint32_t most_scsi_heads = 15;
 inline constexpr uint32_t largest_header = 64 * 1024;
 inline constexpr std::array<uint32_t, 2> ide_sector_sizes{256, 512};
 inline constexpr std::array<uint32_t, 3> scsi_sector_sizes{256, 512, 1024};

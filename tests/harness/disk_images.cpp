@@ -98,6 +98,11 @@ byte_vector vhd_image(byte_view contents, const hard_disk_layout& layout) {
     return hard_disk_file(header, contents, layout);
 }
 
+byte_vector with_field(byte_vector image, size_t offset, uint32_t value) {
+    write_le<uint32_t>(image, offset, value);
+    return image;
+}
+
 byte_vector iso_image(byte_view contents) {
     constexpr size_t descriptor = 16 * cd_sector_size;
     byte_vector file =

@@ -50,6 +50,9 @@ byte_vector nhd_image(byte_view contents, const hard_disk_layout& layout = small
 byte_vector thd_image(byte_view contents, unsigned cylinders = 10);  // 8 heads, 33 sectors of 256 bytes
 byte_vector vhd_image(byte_view contents, const hard_disk_layout& layout = small_hard_disk);
 
+// The image with the 32-bit field at `offset` of its header changed.
+byte_vector with_field(byte_vector image, size_t offset, uint32_t value);
+
 // An ISO image of `contents`, with a volume descriptor put into sector 16, and the same as raw frames.
 byte_vector iso_image(byte_view contents);
 byte_vector raw_cd_image(byte_view iso);

@@ -87,11 +87,6 @@ TEST_F(units, a_blank_disk_boots_through_either_built_in_rom_and_says_that_it_is
     }
 }
 
-byte_vector with_field(byte_vector image, size_t offset, uint32_t value) {
-    write_le<uint32_t>(image, offset, value);
-    return image;
-}
-
 TEST_F(units, headers_that_no_disk_of_its_interface_can_have_are_refused_and_left_alone) {
     constexpr hard_disk_layout largest{16384, 16, 64, 512};  // every sector the BIOS can number
     constexpr hard_disk_layout claims_terabytes{65535, 255, 255, 512};
@@ -119,9 +114,10 @@ TEST_F(units, headers_that_no_disk_of_its_interface_can_have_are_refused_and_lef
         {"data far into the file.nhd", with_field(nhd_image(noise_bytes(megabyte)), 0x110, 512 * kilobyte)},
         {"no signature.nhd", hdi_image({})},
         {"2 KB sectors.hdd", vhd_image({}, {10, 4, 16, 2048}), 0x20},
-        {"1 TB.hdd", with_field(vhd_image({}, {65535, 255, 255, 256}), 0x94, 0xFFFFFFFF), 0x20},
+        {"1 TB.hdd", with_field(vhd_image({}, {65535, 15, 255, 256}), 0x94, 0xFFFFFFFF), 0x20},
         {"more sectors than numbers.hdd", with_field(vhd_image({}), 0x94, 1 << 24 | 1), 0x20},
         {"no sectors at all.hdd", with_field(vhd_image({}), 0x94, 0), 0x20},
+        {"more heads than the scsi bios keeps.hdd", vhd_image({}, {64, 16, 32, 512}), 0x20},
     };
     for (const auto& [name, image, code] : cases) {
         const std::string path = folder.write(name, image);
@@ -134,7 +130,9 @@ TEST_F(units, headers_that_no_disk_of_its_interface_can_have_are_refused_and_lef
 
     ASSERT_TRUE(attach(0, folder.write("a.nhd", nhd_image({}, largest))));
     EXPECT_EQ(sxsi_write_sectors(0, largest.total_sectors() - 1, slice(data, 0, 512)), disk_status::ok);
-    ASSERT_TRUE(attach(0x20, folder.write("a.hdd", vhd_image({}, {16384, 16, 64, 1024}))));
+    ASSERT_TRUE(attach(0x20, folder.write("a.hdd", vhd_image({}, {32768, 8, 64, 1024}))));
+    ASSERT_TRUE(
+        attach(0x20, folder.write("b.hdd", with_field(vhd_image({}, {65535, 15, 255, 256}), 0x94, 1 << 24))));
     ASSERT_TRUE(attach(1, folder.write("b.hdi", with_field(hdi_image({}), 0x08, 64 * kilobyte))));
 }
 

@@ -25,11 +25,6 @@ byte_vector file_bytes(const std::string& path, uint64_t offset, size_t length) 
     return file ? bytes : byte_vector();
 }
 
-byte_vector with_field(byte_vector image, size_t offset, uint32_t value) {
-    write_le<uint32_t>(image, offset, value);
-    return image;
-}
-
 }  // namespace
 
 // The guest writes the last sector of the first disk, or formats the whole SCSI disk.
@@ -55,6 +50,32 @@ TEST_P(hard_disks, headers_that_claim_terabytes_are_refused_and_the_guest_finish
         if (std::filesystem::file_size(path) == image.size()) {
             EXPECT_TRUE(read_file(path) == image);
         }
+    }
+}
+
+// The guest formats the whole disk, and fails unless the format succeeds. The BIOS keeps only 4 bits of a
+// SCSI disk's heads, and the capacity is the header's total.
+TEST_P(hard_disks, a_scsi_disk_that_the_bios_can_describe_is_formatted_to_its_capacity) {
+    constexpr hard_disk_layout layout{100, 8, 32, 512};
+    const struct {
+        const char* name;
+        byte_vector image;
+        uint64_t size_after;
+    } cases[] = {
+        {"16 heads.hdd", vhd_image({}, {64, 16, 32, 512}), 220 + megabyte},
+        {"rounded down.hdd", with_field(vhd_image({}, layout), 0x94, 30000), 220 + 30000 * 512},
+        {"rounded up.hdd", with_field(vhd_image({}, layout), 0x94, 20000), 220 + 20000 * 512},
+    };
+    for (const auto& [name, image, size_after] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.write(name, image);
+        ASSERT_TRUE(boot_guest("windows/use_hard_disks", "SCSIHDD0=" + path));
+        ASSERT_TRUE(eventually([&] { return !program->is_running(); }, patience));
+        EXPECT_EQ(program->await_exit(), 0u);
+        EXPECT_EQ(std::filesystem::file_size(path), size_after);
+        const byte_vector end = file_bytes(path, size_after - 4096, 4096);
+        EXPECT_EQ(end, size_after == image.size() ? slice(image, image.size() - 4096, 4096)
+                                                  : byte_vector(4096, 0xE5));
     }
 }
 

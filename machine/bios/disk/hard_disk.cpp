@@ -153,7 +153,7 @@ constexpr uint32_t format_steps_per_second = 60;
 struct unit_format {
     uint16_t ax;
     uint16_t caller_segment, caller_offset;  // where the call's return address lies
-    uint32_t next_track = 0;
+    uint32_t next_sector = 0;
 
     bool is_for(const unit_format& call) const {
         return std::tie(ax, caller_segment, caller_offset) ==
@@ -162,29 +162,31 @@ struct unit_format {
 };
 std::optional<unit_format> held_format;
 
+// Track by track up to the capacity, which the last track may overhang: an image made elsewhere may round
+// its geometry either way.
 std::optional<uint8_t> format_unit(const sxsi_unit& unit, guest_word caller) {
     unit_format call{guest::ax, caller.segment, caller.offset};
-    if (held_format && held_format->is_for(call)) call.next_track = held_format->next_track;
+    if (held_format && held_format->is_for(call)) call.next_sector = held_format->next_sector;
     held_format.reset();
 
     // The host's time spent here is not for the emulation to catch up on afterwards.
     const uint32_t frames = frametime_count();
     const uint32_t started = host_tick_ms();
     const int32_t clocks = cpu_clocks_left;
-    const uint32_t tracks = unit.heads * unit.cylinders;
     const uint32_t track_bytes = unit.sectors * unit.sector_size;
     uint8_t status = disk_status::ok;
     const auto has_time = [&](uint32_t bytes) {
         return bytes < format_step_bytes && host_tick_ms() - started < format_step_ms;
     };
-    for (uint32_t bytes = 0; call.next_track < tracks && status == disk_status::ok && has_time(bytes);
-         bytes += track_bytes)
-        status = sxsi_format_track(unit.code, call.next_track++ * unit.sectors);
+    for (uint32_t bytes = 0;
+         call.next_sector < unit.total_sectors && status == disk_status::ok && has_time(bytes);
+         bytes += track_bytes, call.next_sector += unit.sectors)
+        status = sxsi_format_track(unit.code, call.next_sector);
     frametime_set_count(frames);
     const int32_t step_clocks = pccore_config.cpu_clock_hz / format_steps_per_second;
     cpu_clocks_left = std::max(cpu_clocks_left, clocks - step_clocks);
 
-    if (status != disk_status::ok || call.next_track == tracks) return status;
+    if (status != disk_status::ok || call.next_sector >= unit.total_sectors) return status;
     held_format = call;
     return {};
 }

@@ -1,6 +1,7 @@
 ; A boot sector that writes the last sector of the first hard disk and formats the whole first SCSI disk,
 ; then switches the machine off. A disk that is not there answers with an error, and is passed over. A SCSI
-; disk whose first sector does not read back with the fill byte stops the machine instead.
+; disk that fails the format, or whose first sector does not read back with the fill byte, stops the machine
+; instead.
 %include "tests/guests/guest.inc"
 cpu 8086
 
@@ -10,6 +11,7 @@ SENSE        equ 0x84  ; gives the geometry
 WRITE        equ 0x05
 READ         equ 0x06
 FORMAT_WHOLE equ 0x8D
+NOT_READY    equ 0x60
 FILL         equ 0xE5
 BUFFER       equ 0x1000
 
@@ -29,7 +31,11 @@ BUFFER       equ 0x1000
 scsi:
     mov ax, FORMAT_WHOLE << 8 | SCSI_DISK
     int 0x1B
-    jc done
+    jnc formatted
+    cmp ah, NOT_READY
+    je done
+    jmp stop
+formatted:
     mov ax, READ << 8 | SCSI_DISK
     mov bx, 256
     xor cx, cx

@@ -210,6 +210,13 @@ TEST_F(hard_disk_bios, sense_gives_the_geometry) {
     EXPECT_EQ(call(0x1B, {.ax = 0x84A0}), (registers{.ax = 0x00A0, .bx = 512, .cx = 10, .dx = 0x0410}));
     call(0x1B, {.ax = 0x24A0, .bx = 1024, .cx = 5000, .dx = 0x0820});
     EXPECT_EQ(call(0x1B, {.ax = 0x84A0}), (registers{.ax = 0x00A0, .bx = 1024, .cx = 5000, .dx = 0x0820}));
+
+    // The largest that a SCSI unit can have, in sectors of a fourth of the size.
+    const std::string path =
+        folder.write("large.hdd", with_field(vhd_image({}, {65535, 15, 255, 256}), 0x94, 1 << 24));
+    ASSERT_TRUE(sxsi_set_device(0x21, sxsi_device::hard_disk) && sxsi_attach_image(0x21, path));
+    EXPECT_EQ(call(0x1B, {.ax = 0x03A0}).ah(), 0);
+    EXPECT_EQ(call(0x1B, {.ax = 0x84A1}), (registers{.ax = 0x00A1, .bx = 256, .cx = 65535, .dx = 0x0FFF}));
 }
 
 TEST_F(hard_disk_bios, statuses) {
@@ -248,6 +255,19 @@ TEST_F(hard_disk_bios, a_format_fills_one_track_or_a_whole_scsi_unit) {
 
     EXPECT_EQ(call(0x1B, {.ax = 0x8DA0}).ah(), 0);
     EXPECT_TRUE(read_file(machine_config.SCSIHDD[0]) == vhd_image(byte_vector(contents.size(), 0xE5)));
+}
+
+// An image made elsewhere may have rounded its geometry up or down.
+TEST_F(hard_disk_bios, a_whole_unit_format_covers_the_capacity_whatever_the_geometry) {
+    for (const uint32_t total : {700, 600}) {
+        SCOPED_TRACE(total);
+        const std::string path = folder.write("rounded.hdd", with_field(vhd_image({}), 0x94, total));
+        sxsi_detach_image(0x21);
+        ASSERT_TRUE(sxsi_set_device(0x21, sxsi_device::hard_disk) && sxsi_attach_image(0x21, path));
+        const registers out = call(0x1B, {.ax = 0x8DA1});
+        EXPECT_EQ(std::tuple(out.ah(), out.carry), std::tuple(0, false));
+        EXPECT_TRUE(read_file(path) == with_field(vhd_image(byte_vector(total * 512, 0xE5)), 0x94, total));
+    }
 }
 
 // Formatting this takes a few steps, with frames in between.
