@@ -5,7 +5,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm python3 googletest)
 run_packages=(wine wine64 fonts-ipafont-gothic)
 fuzz_packages=(clang-16 libclang-rt-16-dev llvm-16)
-test_packages=(clang-format git libgmock-dev zlib1g-dev libbenchmark-dev zip locales xvfb xauth xdotool openbox imagemagick
+test_packages=(clang-format git libgmock-dev zlib1g-dev libbenchmark-dev zip locales xvfb xdotool openbox imagemagick
     pulseaudio pulseaudio-utils sox socat)
 
 # Installs those of the named Debian packages that are missing.
