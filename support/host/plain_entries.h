@@ -2,7 +2,8 @@
 // under its own name and no link, junction or device. Finding that out costs an open of each entry on
 // Windows, so it is kept while the folder is the same folder and unchanged: putting a link in the place of an
 // entry, or any other entry, moves the folder's time of last write. Only the verdicts are kept; what an entry
-// holds, and whatever leads elsewhere, is looked at afresh by every listing.
+// holds, and whatever leads elsewhere, is looked at afresh by every listing. A POSIX listing needs none of
+// this: the status that it reads for an entry's size says also whether the entry is a link.
 #pragma once
 
 #include <chrono>
