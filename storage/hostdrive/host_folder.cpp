@@ -42,6 +42,11 @@ bool is_ordinary_name(std::string_view name) {
     return is_ordinary_name(codepage_decode(codepage::ansi, name));
 }
 
+// Whether the guest could ever see the host name. The rest are never opened, not even to be looked at.
+bool is_visible_name(std::string_view name) {
+    return fcb_from_host_name(name) && is_ordinary_name(name);
+}
+
 // ---- Paths
 
 search_entry describe(const folder_entry& found, const fcb_name& name) {
@@ -112,11 +117,10 @@ std::vector<search_entry> hostdrv_list_folder(std::string_view host_path) {
     std::vector<search_entry> entries;
     std::set<fcb_name> taken;
     folder_entry found;
-    const hostdir listing = hostdir_first(machine_config.hdrvroot, host_path, found);
+    const hostdir listing = hostdir_first(machine_config.hdrvroot, host_path, found, is_visible_name);
     for (bool more = listing != nullptr; more; more = hostdir_next(listing, found)) {
-        const std::optional<fcb_name> name = fcb_from_host_name(found.name);
-        if (name && is_ordinary_name(found.name) && taken.insert(*name).second)
-            entries.push_back(describe(found, *name));
+        const fcb_name name = *fcb_from_host_name(found.name);
+        if (taken.insert(name).second) entries.push_back(describe(found, name));
     }
     return entries;
 }

@@ -24,8 +24,17 @@ public:
     // '/' between its parts.
     void link(std::string_view name, std::string_view target) const;
 
+    // Makes `name` a named pipe of the host.
+    void make_pipe(std::string_view name) const;
+
+    // Writes a file as the host's own programs do, also under a name that Windows takes for a device.
+    void host_write(std::string_view name, std::string_view text) const;
+
+    // Puts the time of the last write of a file or folder an hour back.
+    void age(std::string_view name) const;
+
 private:
-    // Takes links for no more than links, as some hosts' own removal does not.
+    // Takes links and pipes for no more than they are, as some hosts' own removal does not.
     static void remove_with_links(const std::string& folder);
 
     std::string path_;

@@ -1,4 +1,8 @@
 // The tests play DOS and the guest's driver, with offsets of their own.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <map>
 
 #include "cpu/cpu.h"
@@ -141,6 +145,8 @@ struct hostdrive : storage_test, testing::WithParamInterface<dos_version> {
         folder.link("root/indir", "sub folder");
         ASSERT_EQ(host_text("OUTDIR/other.txt"), "outside");
     }
+
+    uint32_t found_size() { return phys_read32(sda + dos.found_entry + 0x1C); }
 
     const dos_version dos = GetParam();
     uint16_t file = sft;  // the table entry that calls are made with
@@ -351,6 +357,51 @@ TEST_P(hostdrive, links_that_lead_out_of_the_folder_are_neither_listed_nor_follo
     EXPECT_EQ(read(5), "Hello");
     ASSERT_EQ(call_on(open_file, R"(\INDIR\README.MAR)"), 0);
     EXPECT_EQ(read(6), "inside");
+}
+
+// What the host keeps of a folder that has not changed for a while must not hide what changes in it.
+TEST_P(hostdrive, a_folder_listed_again_shows_it_as_it_is_now) {
+    folder.age("root");
+    EXPECT_THAT(list(R"(\HELLO.TXT)", 0), ElementsAre("HELLO   TXT"));
+    EXPECT_EQ(found_size(), 12u);
+
+    folder.write("root/hello.txt", "Hello again, world");
+    EXPECT_THAT(list(R"(\HELLO.TXT)", 0), ElementsAre("HELLO   TXT"));
+    EXPECT_EQ(found_size(), 18u);
+
+    std::filesystem::remove(folder.path("root/hello.txt"));
+    folder.link("root/hello.txt", "../secret.txt");
+    EXPECT_THAT(list(R"(\????????.???)", 0x16), ElementsAre(".          ", "..         ", "SUBFOLDE   "));
+    EXPECT_EQ(call_on(open_file, R"(\HELLO.TXT)"), 3);
+}
+
+// A pipe would wait for a program to write into it; a file named AUX or COM1 is a serial port to Windows, and
+// NUL.TXT the null device.
+TEST_P(hostdrive, names_and_files_that_the_guest_cannot_have_are_neither_listed_nor_opened) {
+    for (const char* name : {"aux", "COM1", "NUL.TXT", "CONIN$"})
+        folder.host_write("root/" + std::string(name), "x");
+    folder.make_pipe("root/PIPE");
+    folder.make_pipe("root/sub folder/pipe.txt");
+    const auto without_waiting = [](const std::function<void()>& calls) {
+        std::future<void> done = std::async(std::launch::async, calls);
+        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return done.get();
+        std::fputs("The host drive waits on a pipe or device\n", stderr);
+        std::_Exit(1);
+    };
+    without_waiting([&] {
+        EXPECT_THAT(list(R"(\????????.???)", 0x16),
+                    UnorderedElementsAre(".          ", "..         ", "HELLO   TXT", "SUBFOLDE   "));
+        EXPECT_THAT(list(R"(\SUBFOLDE\????????.???)", 0), ElementsAre("README  MAR"));
+        phys_write8(sda + 0x2DD, 0x01);
+        for (const uint8_t access : {0, 2}) {
+            machine_config.hdrv_acc = access;
+            for (const char* name :
+                 {R"(\AUX)", R"(\COM1)", R"(\NUL.TXT)", R"(\CONIN$)", R"(\PIPE)", R"(\SUBFOLDE\PIPE.TXT)"}) {
+                for (const uint8_t number : {open_file, extended_open})
+                    EXPECT_EQ(call_on(number, name), 3) << name;
+            }
+        }
+    });
 }
 
 TEST_P(hostdrive, open_files_and_a_search_survive_a_state_load) {

@@ -20,6 +20,7 @@
 struct hostdir_listing {
     DIR* folder;
     std::string root;  // as the system resolves it
+    hostdir_name_filter may_list;
 };
 
 namespace {
@@ -87,9 +88,16 @@ hostfile found_within(std::string_view root, std::string_view path, int flags = 
     return found && lies_within(found.handle(), root) ? std::move(found) : hostfile();
 }
 
+bool is_file_or_folder(const struct stat& status) {
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// Opening a pipe or a device could wait for another program, or do what the device does on an open.
 hostfile open_within(std::string_view root, std::string_view path, int flags, int lock) {
     const hostfile found = found_within(resolved_folder(root), path);
-    return found ? open_file(proc_entry(found.handle()), flags, lock) : hostfile();
+    struct stat status;
+    if (!found || fstat(found.handle(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    return open_file(proc_entry(found.handle()), flags | O_NONBLOCK, lock);
 }
 
 // A name in a listing leads nowhere, to something inside the root or to something outside. Only a link can
@@ -97,9 +105,10 @@ hostfile open_within(std::string_view root, std::string_view path, int flags, in
 bool status_within(const hostdir_listing& listing, const char* name, struct stat& status) {
     const int folder = dirfd(listing.folder);
     if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISLNK(status.st_mode)) return true;
+    if (!S_ISLNK(status.st_mode)) return is_file_or_folder(status);
     const hostfile target(openat(folder, name, O_PATH | O_CLOEXEC));
-    return target && lies_within(target.handle(), listing.root) && fstat(target.handle(), &status) == 0;
+    return target && lies_within(target.handle(), listing.root) && fstat(target.handle(), &status) == 0 &&
+           is_file_or_folder(status);
 }
 
 }  // namespace
@@ -197,12 +206,13 @@ bool hostfile_replace(std::string_view from, std::string_view to) {
     return std::rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
 }
 
-hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry) {
+hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry,
+                      hostdir_name_filter may_list) {
     std::string inside = resolved_folder(root);
     const hostfile found = found_within(inside, path_join(folder, "."), O_DIRECTORY);
     DIR* const opened = found ? opendir(proc_entry(found.handle()).c_str()) : nullptr;
     if (!opened) return nullptr;
-    hostdir listing(new hostdir_listing{opened, std::move(inside)});
+    hostdir listing(new hostdir_listing{opened, std::move(inside), may_list});
     if (!hostdir_next(listing, entry)) return nullptr;
     return listing;
 }
@@ -211,7 +221,9 @@ bool hostdir_next(const hostdir& listing, folder_entry& entry) {
     while (const dirent* found = readdir(listing->folder)) {
         const std::string name = found->d_name;
         struct stat status;
-        if (name == "." || name == ".." || !status_within(*listing, name.c_str(), status)) continue;
+        if (name == "." || name == ".." || (listing->may_list && !listing->may_list(name)) ||
+            !status_within(*listing, name.c_str(), status))
+            continue;
         entry = {name, static_cast<uint32_t>(status.st_size), attributes_of(status), written_time_of(status)};
         return true;
     }

@@ -5,14 +5,20 @@
 
 #include <string>
 
+#include "support/host/codepage.h"
 #include "support/host/folder.h"
+#include "support/host/plain_entries.h"
 #include "support/path.h"
 
 struct hostdir_listing {
     HANDLE search;
     WIN32_FIND_DATAA found;
+    hostfile held;  // so that no other program can put another folder in its place meanwhile
     std::string folder;
-    std::wstring root;  // as the system resolves it
+    std::wstring root;      // as the system resolves it
+    std::wstring resolved;  // the folder so, with a final separator
+    hostdir_name_filter may_list;
+    std::shared_ptr<plain_entries> plain;
 };
 
 namespace {
@@ -38,11 +44,17 @@ std::optional<date_time> local_time_of(const FILETIME& utc) {
     return std::bit_cast<date_time>(time);
 }
 
+host_ticks ticks_of(const FILETIME& time) {
+    return host_ticks(static_cast<int64_t>(uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime));
+}
+
 // ---- Confinement to a folder
 //
 // The system gives the path by which it reached what a handle has open, through links, junctions and
 // mounted folders alike. Wine does the same for the host's links inside its drives, though it does not mark
-// a link to a file as a reparse point: so every entry of a listing is opened to be checked, not only those.
+// a link to a file as a reparse point: so every entry of a listing is opened to be checked, not only those,
+// unless it was found plain before (support/host/plain_entries.h). Only handles to disk files and folders
+// are kept: Wine also opens the host's pipes and devices, and the serial port for a file named AUX.
 
 // Such a handle conflicts with no other. Without FILE_FLAG_BACKUP_SEMANTICS it opens no folder.
 hostfile open_for_attributes(std::string_view path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS,
@@ -69,15 +81,22 @@ std::wstring resolved_folder(std::string_view path) {
     return folder ? opened_path(folder) : std::wstring();
 }
 
-// Whether the file is `root` (resolved) or lies below it.
-bool lies_within(const hostfile& file, std::wstring_view root) {
-    const std::wstring path = opened_path(file);
+// Whether the resolved path is `root` (resolved) or lies below it.
+bool is_within(std::wstring_view path, std::wstring_view root) {
     if (root.empty() || !path.starts_with(root)) return false;
     return path.size() == root.size() || root.ends_with(L'\\') || path[root.size()] == L'\\';
 }
 
+bool lies_within(const hostfile& file, std::wstring_view root) {
+    return is_within(opened_path(file), root);
+}
+
+bool is_on_disk(const hostfile& file) {
+    return file && GetFileType(handle_of(file)) == FILE_TYPE_DISK;
+}
+
 hostfile kept_within(std::wstring_view root, hostfile file) {
-    return file && lies_within(file, root) ? std::move(file) : hostfile();
+    return is_on_disk(file) && lies_within(file, root) ? std::move(file) : hostfile();
 }
 
 // A file is opened for reading or writing only once it is known to lie inside, through the handle that was
@@ -88,24 +107,51 @@ hostfile open_within(std::string_view root, std::string_view path, DWORD access,
     return hostfile(reinterpret_cast<intptr_t>(ReOpenFile(handle_of(found), access, sharing, 0)));
 }
 
+// Whether the entry leads to a disk file or folder inside the root, and if it is a reparse point, what that
+// is. An entry that is found to be plain is remembered. A reparse point never is: a folder can become a
+// junction in place, without moving the time of the folder that holds it.
+bool check_entry(hostdir_listing& listing, BY_HANDLE_FILE_INFORMATION& target) {
+    const std::string_view name = listing.found.cFileName;
+    const bool is_reparse_point = listing.found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!is_reparse_point && listing.plain->names.contains(name)) return true;
+
+    const hostfile file = open_for_attributes(path_join(listing.folder, name));
+    if (!is_on_disk(file)) return false;
+    const std::wstring path = opened_path(file);
+    if (!is_within(path, listing.root)) return false;
+    if (is_reparse_point) return GetFileInformationByHandle(handle_of(file), &target);
+
+    const std::u16string wide_name = codepage_decode(codepage::ansi, name);
+    if (path == listing.resolved + std::wstring(wide_name.begin(), wide_name.end()))
+        listing.plain->names.emplace(name);
+    return true;
+}
+
 // Describes what the entry that the listing stands on leads to, unless that lies outside the root. The
 // listing describes a reparse point itself.
-bool examine_entry(const hostdir_listing& listing, folder_entry& entry) {
+bool examine_entry(hostdir_listing& listing, folder_entry& entry) {
     const WIN32_FIND_DATAA& found = listing.found;
-    if (found.cFileName == std::string_view(".") || found.cFileName == std::string_view("..")) return false;
-    const hostfile file = open_for_attributes(path_join(listing.folder, found.cFileName));
-    if (!file || !lies_within(file, listing.root)) return false;
+    const std::string_view name = found.cFileName;
+    if (name == "." || name == ".." || (listing.may_list && !listing.may_list(name))) return false;
 
     BY_HANDLE_FILE_INFORMATION target{};
     target.dwFileAttributes = found.dwFileAttributes;
     target.ftLastWriteTime = found.ftLastWriteTime;
     target.nFileSizeLow = found.nFileSizeLow;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !GetFileInformationByHandle(handle_of(file), &target))
-        return false;
+    if (!check_entry(listing, target)) return false;
     entry = {found.cFileName, target.nFileSizeLow, target.dwFileAttributes,
              local_time_of(target.ftLastWriteTime).value_or(date_time{})};
     return true;
+}
+
+// What tells the folder, open at its resolved path, from any other, and its last change.
+std::optional<folder_version> version_of(const hostfile& folder, std::wstring_view path) {
+    BY_HANDLE_FILE_INFORMATION status;
+    if (!GetFileInformationByHandle(handle_of(folder), &status)) return {};
+    const uint32_t identity[] = {status.dwVolumeSerialNumber, status.nFileIndexHigh, status.nFileIndexLow};
+    std::string key(reinterpret_cast<const char*>(identity), sizeof(identity));
+    key.append(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(wchar_t));
+    return folder_version{std::move(key), ticks_of(status.ftLastWriteTime)};
 }
 
 // Gives the entry that the listing stands on, or the next one that may be listed.
@@ -218,9 +264,26 @@ bool hostfile_replace(std::string_view from, std::string_view to) {
     return MoveFileExA(native_path(from).c_str(), native_path(to).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry) {
-    hostdir listing(
-        new hostdir_listing{INVALID_HANDLE_VALUE, {}, std::string(folder), resolved_folder(root)});
+hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry,
+                      hostdir_name_filter may_list) {
+    std::wstring inside = resolved_folder(root);
+    hostfile opened = kept_within(
+        inside, open_for_attributes(folder, FILE_FLAG_BACKUP_SEMANTICS, FILE_SHARE_READ | FILE_SHARE_WRITE));
+    std::wstring resolved = opened ? opened_path(opened) : std::wstring();
+    const std::optional<folder_version> version = version_of(opened, resolved);
+    if (!version) return nullptr;
+    if (!resolved.ends_with(L'\\')) resolved += L'\\';
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+
+    hostdir listing(new hostdir_listing{INVALID_HANDLE_VALUE,
+                                        {},
+                                        std::move(opened),
+                                        std::string(folder),
+                                        std::move(inside),
+                                        std::move(resolved),
+                                        may_list,
+                                        plain_entries_of(*version, ticks_of(now))});
     listing->search = FindFirstFileA(native_path(path_join(folder, "*.*")).c_str(), &listing->found);
     if (listing->search == INVALID_HANDLE_VALUE || !take_entry(*listing, entry)) return nullptr;
     return listing;

@@ -37,16 +37,35 @@ void wait_until(const std::function<bool()>& done) {
     for (int tries = 0; tries < 1000 && !done(); ++tries) std::this_thread::sleep_for(10ms);
 }
 
+// Runs a script on the file $2 in the folder of `made`, and waits until it has run. The mark that it leaves
+// is named so that Windows does not take it for a device, whatever $2 is.
+void make_by_script(const fs::path& made, std::string_view script, std::string_view first = "") {
+    const fs::path mark = made.parent_path() / ("made-" + made.filename().string());
+    start_script(made.parent_path(), std::string(script) + R"( && touch "made-$2")", first,
+                 made.filename().string());
+    wait_until([&] { return fs::exists(mark); });
+    fs::remove(mark);
+}
+
 }  // namespace
 
 void temp_folder::link(std::string_view name, std::string_view target) const {
-    const fs::path link(path(name));
-    const fs::path mark = fs::path(link) += ".linked";
-    start_script(link.parent_path(), R"(ln -s "$1" "$2" && touch "$2.linked")", target,
-                 link.filename().string());
-    wait_until([&] { return fs::exists(mark); });
-    fs::remove(mark);
+    make_by_script(path(name), R"(ln -s "$1" "$2")", target);
     has_links_ = true;
+}
+
+void temp_folder::make_pipe(std::string_view name) const {
+    make_by_script(path(name), R"(mkfifo "$2")");
+    has_links_ = true;
+}
+
+void temp_folder::host_write(std::string_view name, std::string_view text) const {
+    make_by_script(path(name), R"(printf %s "$1" >"$2")", text);
+    has_links_ = true;
+}
+
+void temp_folder::age(std::string_view name) const {
+    make_by_script(path(name), R"(touch -d '1 hour ago' "$2")");
 }
 
 void temp_folder::remove_with_links(const std::string& folder) {
