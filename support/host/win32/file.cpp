@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 #include "support/host/codepage.h"
@@ -10,15 +11,17 @@
 #include "support/host/plain_entries.h"
 #include "support/path.h"
 
+// A folder is read through a handle of its own, which no other program can rename meanwhile: whatever happens
+// to the path, the names are those of the folder that was checked.
 struct hostdir_listing {
-    HANDLE search;
-    WIN32_FIND_DATAA found;
-    hostfile held;  // so that no other program can put another folder in its place meanwhile
-    std::string folder;
+    hostfile folder;
+    std::string path;
     std::wstring root;      // as the system resolves it
     std::wstring resolved;  // the folder so, with a final separator
     hostdir_name_filter may_list;
     std::shared_ptr<plain_entries> plain;
+    alignas(FILE_FULL_DIR_INFO) std::array<std::byte, 16 * 1024> found{};  // a few entries, one after another
+    const FILE_FULL_DIR_INFO* at = nullptr;                                // the one it stands on
 };
 
 namespace {
@@ -61,6 +64,13 @@ hostfile open_for_attributes(std::string_view path, DWORD flags = FILE_FLAG_BACK
                              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) {
     return hostfile(reinterpret_cast<intptr_t>(CreateFileA(native_path(path).c_str(), FILE_READ_ATTRIBUTES,
                                                            sharing, nullptr, OPEN_EXISTING, flags, nullptr)));
+}
+
+// The folder, held so that no other program can rename it while it is read.
+hostfile open_to_list(std::string_view path) {
+    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(
+        native_path(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 // Empty when the system cannot say.
@@ -110,19 +120,19 @@ hostfile open_within(std::string_view root, std::string_view path, DWORD access,
 // Whether the entry leads to a disk file or folder inside the root, and if it is a reparse point, what that
 // is. An entry that is found to be plain is remembered. A reparse point never is: a folder can become a
 // junction in place, without moving the time of the folder that holds it.
-bool check_entry(hostdir_listing& listing, BY_HANDLE_FILE_INFORMATION& target) {
-    const std::string_view name = listing.found.cFileName;
-    const bool is_reparse_point = listing.found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+bool check_entry(hostdir_listing& listing, const std::string& name, std::wstring_view wide_name,
+                 BY_HANDLE_FILE_INFORMATION& target) {
+    const bool is_reparse_point = target.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (!is_reparse_point && listing.plain->names.contains(name)) return true;
 
-    const hostfile file = open_for_attributes(path_join(listing.folder, name));
+    const hostfile file = open_for_attributes(path_join(listing.path, name));
     if (!is_on_disk(file)) return false;
     const std::wstring path = opened_path(file);
     if (!is_within(path, listing.root)) return false;
     if (is_reparse_point) return GetFileInformationByHandle(handle_of(file), &target);
 
-    const std::u16string wide_name = codepage_decode(codepage::ansi, name);
-    if (path == listing.resolved + std::wstring(wide_name.begin(), wide_name.end()))
+    if (path.size() == listing.resolved.size() + wide_name.size() && path.starts_with(listing.resolved) &&
+        path.ends_with(wide_name))
         listing.plain->names.emplace(name);
     return true;
 }
@@ -130,18 +140,33 @@ bool check_entry(hostdir_listing& listing, BY_HANDLE_FILE_INFORMATION& target) {
 // Describes what the entry that the listing stands on leads to, unless that lies outside the root. The
 // listing describes a reparse point itself.
 bool examine_entry(hostdir_listing& listing, folder_entry& entry) {
-    const WIN32_FIND_DATAA& found = listing.found;
-    const std::string_view name = found.cFileName;
+    const FILE_FULL_DIR_INFO& found = *listing.at;
+    const std::wstring_view wide_name(found.FileName, found.FileNameLength / sizeof(WCHAR));
+    std::string name = codepage_encode(
+        codepage::ansi, {reinterpret_cast<const char16_t*>(wide_name.data()), wide_name.size()});
     if (name == "." || name == ".." || (listing.may_list && !listing.may_list(name))) return false;
 
     BY_HANDLE_FILE_INFORMATION target{};
-    target.dwFileAttributes = found.dwFileAttributes;
-    target.ftLastWriteTime = found.ftLastWriteTime;
-    target.nFileSizeLow = found.nFileSizeLow;
-    if (!check_entry(listing, target)) return false;
-    entry = {found.cFileName, target.nFileSizeLow, target.dwFileAttributes,
+    target.dwFileAttributes = found.FileAttributes;
+    target.ftLastWriteTime = {found.LastWriteTime.LowPart, static_cast<DWORD>(found.LastWriteTime.HighPart)};
+    target.nFileSizeLow = found.EndOfFile.LowPart;
+    if (!check_entry(listing, name, wide_name, target)) return false;
+    entry = {std::move(name), target.nFileSizeLow, target.dwFileAttributes,
              local_time_of(target.ftLastWriteTime).value_or(date_time{})};
     return true;
+}
+
+// Steps to the next entry of the folder. False at its end.
+bool step(hostdir_listing& listing) {
+    if (listing.at && listing.at->NextEntryOffset) {
+        listing.at = reinterpret_cast<const FILE_FULL_DIR_INFO*>(
+            reinterpret_cast<const std::byte*>(listing.at) + listing.at->NextEntryOffset);
+        return true;
+    }
+    const bool more = GetFileInformationByHandleEx(handle_of(listing.folder), FileFullDirectoryInfo,
+                                                   listing.found.data(), listing.found.size());
+    listing.at = more ? reinterpret_cast<const FILE_FULL_DIR_INFO*>(listing.found.data()) : nullptr;
+    return more;
 }
 
 // What tells the folder, open at its resolved path, from any other, and its last change.
@@ -154,12 +179,12 @@ std::optional<folder_version> version_of(const hostfile& folder, std::wstring_vi
     return folder_version{std::move(key), ticks_of(status.ftLastWriteTime)};
 }
 
-// Gives the entry that the listing stands on, or the next one that may be listed.
+// Gives the next entry that may be listed.
 bool take_entry(hostdir_listing& listing, folder_entry& entry) {
-    while (!examine_entry(listing, entry)) {
-        if (!FindNextFileA(listing.search, &listing.found)) return false;
+    while (step(listing)) {
+        if (examine_entry(listing, entry)) return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -267,8 +292,7 @@ bool hostfile_replace(std::string_view from, std::string_view to) {
 hostdir hostdir_first(std::string_view root, std::string_view folder, folder_entry& entry,
                       hostdir_name_filter may_list) {
     std::wstring inside = resolved_folder(root);
-    hostfile opened = kept_within(
-        inside, open_for_attributes(folder, FILE_FLAG_BACKUP_SEMANTICS, FILE_SHARE_READ | FILE_SHARE_WRITE));
+    hostfile opened = kept_within(inside, open_to_list(folder));
     std::wstring resolved = opened ? opened_path(opened) : std::wstring();
     const std::optional<folder_version> version = version_of(opened, resolved);
     if (!version) return nullptr;
@@ -276,24 +300,17 @@ hostdir hostdir_first(std::string_view root, std::string_view folder, folder_ent
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
 
-    hostdir listing(new hostdir_listing{INVALID_HANDLE_VALUE,
-                                        {},
-                                        std::move(opened),
-                                        std::string(folder),
-                                        std::move(inside),
-                                        std::move(resolved),
-                                        may_list,
+    hostdir listing(new hostdir_listing{std::move(opened), std::string(folder), std::move(inside),
+                                        std::move(resolved), may_list,
                                         plain_entries_of(*version, ticks_of(now))});
-    listing->search = FindFirstFileA(native_path(path_join(folder, "*.*")).c_str(), &listing->found);
-    if (listing->search == INVALID_HANDLE_VALUE || !take_entry(*listing, entry)) return nullptr;
+    if (!take_entry(*listing, entry)) return nullptr;
     return listing;
 }
 
 bool hostdir_next(const hostdir& listing, folder_entry& entry) {
-    return FindNextFileA(listing->search, &listing->found) && take_entry(*listing, entry);
+    return take_entry(*listing, entry);
 }
 
 void hostdir_close(hostdir_listing* listing) {
-    if (listing->search != INVALID_HANDLE_VALUE) FindClose(listing->search);
     delete listing;
 }
