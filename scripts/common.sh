@@ -38,3 +38,29 @@ use_wine() {
     wineboot --init >/dev/null 2>&1
     wineserver --wait
 }
+
+# Servers that a script starts for its tests, the last started last. The script ends them.
+servers=()
+
+# Waits up to a minute for a file from the server that was started last: `await -s FILE`.
+await() {
+    local tries
+    for ((tries = 0; tries < 1200; ++tries)); do
+        test "$@" && return
+        kill -0 "${servers[-1]}" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "A server for the tests did not start: $*" >&2
+    return 1
+}
+
+# Starts an X display of its own, 1280 x 1024 at 24 bits, and points DISPLAY at it. FILE receives its number.
+start_display() {
+    local file=$1
+    rm -f "$file"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
+    servers+=($!)
+    await -s "$file"
+    DISPLAY=:$(<"$file")
+    export DISPLAY
+}

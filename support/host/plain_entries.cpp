@@ -6,9 +6,10 @@
 namespace {
 
 constexpr auto settled_after = std::chrono::seconds(2);
+constexpr size_t kept_folders = 32;
 
 // The most recently listed first.
-std::array<std::shared_ptr<plain_entries>, 32> kept;
+std::array<std::shared_ptr<plain_entries>, kept_folders> kept;
 
 }  // namespace
 

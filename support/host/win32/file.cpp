@@ -35,9 +35,11 @@ HANDLE handle_of(const hostfile& file) {
     return reinterpret_cast<HANDLE>(file.handle());
 }
 
-hostfile open_file(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
-    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(
-        native_path(path).c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)));
+// Without FILE_FLAG_BACKUP_SEMANTICS it opens no folder.
+hostfile open_file(std::string_view path, DWORD access, DWORD sharing, DWORD disposition,
+                   DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    return hostfile(reinterpret_cast<intptr_t>(
+        CreateFileA(native_path(path).c_str(), access, sharing, nullptr, disposition, flags, nullptr)));
 }
 
 std::optional<date_time> local_time_of(const FILETIME& utc) {
@@ -59,18 +61,16 @@ host_ticks ticks_of(const FILETIME& time) {
 // unless it was found plain before (support/host/plain_entries.h). Only handles to disk files and folders
 // are kept: Wine also opens the host's pipes and devices, and the serial port for a file named AUX.
 
-// Such a handle conflicts with no other. Without FILE_FLAG_BACKUP_SEMANTICS it opens no folder.
+// Such a handle conflicts with no other.
 hostfile open_for_attributes(std::string_view path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS,
                              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) {
-    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(native_path(path).c_str(), FILE_READ_ATTRIBUTES,
-                                                           sharing, nullptr, OPEN_EXISTING, flags, nullptr)));
+    return open_file(path, FILE_READ_ATTRIBUTES, sharing, OPEN_EXISTING, flags);
 }
 
 // The folder, held so that no other program can rename it while it is read.
 hostfile open_to_list(std::string_view path) {
-    return hostfile(reinterpret_cast<intptr_t>(CreateFileA(
-        native_path(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+    return open_file(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
 // Empty when the system cannot say.
@@ -293,7 +293,8 @@ hostdir hostdir_first(std::string_view root, std::string_view folder, folder_ent
                       hostdir_name_filter may_list) {
     std::wstring inside = resolved_folder(root);
     hostfile opened = kept_within(inside, open_to_list(folder));
-    std::wstring resolved = opened ? opened_path(opened) : std::wstring();
+    if (!opened) return nullptr;
+    std::wstring resolved = opened_path(opened);
     const std::optional<folder_version> version = version_of(opened, resolved);
     if (!version) return nullptr;
     if (!resolved.ends_with(L'\\')) resolved += L'\\';
